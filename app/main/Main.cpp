@@ -1,0 +1,3 @@
+#include "app/Quillet.h"
+
+START_JUCE_APPLICATION (Quillet)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace quillet::platform
+{
+/** Pixels as the image library hands them over: 8-bit R, G, B, A per pixel,
+    straight alpha, rows top to bottom, width * 4 bytes a row. */
+struct DecodedImage
+{
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    bool isValid() const
+    {
+        return width > 0 && height > 0 && rgba.size() == (size_t) width * (size_t) height * 4;
+    }
+};
+} // namespace quillet::platform
