@@ -1,0 +1,22 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+namespace quillet::platform
+{
+/** $XDG_CONFIG_HOME (default ~/.config). */
+juce::File userConfigRoot();
+/** $XDG_DATA_HOME (default ~/.local/share). */
+juce::File userDataRoot();
+/** $XDG_RUNTIME_DIR, or a private folder under /tmp when it is unset. */
+juce::File userRuntimeRoot();
+
+/** $XDG_DATA_HOME/<folderName>/, created with mode 0700 when missing. This is
+    where the program keeps presets, the unedited-photo copy and other data. */
+juce::File applicationDataFolder (const juce::String& folderName);
+/** $XDG_CONFIG_HOME/<folderName>/, created with mode 0700 when missing. */
+juce::File applicationConfigFolder (const juce::String& folderName);
+
+/** Creates the folder (and parents) and restricts it to the user. */
+bool createPrivateFolder (const juce::File& folder);
+} // namespace quillet::platform
