@@ -1,7 +1,11 @@
 #include "imaging/SxImageRgbaBytes.h"
 
+#include "imaging/ImageRGBAPixelData.h"
 #include "imaging/SxImageAlphaByte.h"
+#include "platform/AppFolders.h"
 #include "platform/DecodedImage.h"
+#include "presets/ReaderLimits.h"
+#include "presets/SxPropertySet.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +14,9 @@ namespace
 {
     // A label, not an identity: increments are not synchronised on purpose.
     int constructionCounter = 0;
+
+    // The program's own folder below the user's data folder.
+    const char* const rawFileFolderName = "Quillet Art";
 
     uint8_t* allocateZeroed (size_t bytes)
     {
@@ -121,4 +128,193 @@ quillet::platform::DecodedImage SxImageRgbaBytes::toDecodedImage() const
         dst[3] = src[0];
     }
     return out;
+}
+
+void SxImageRgbaBytes::toJuceImage (juce::Image& image) const
+{
+    if (isEmpty())
+    {
+        image = juce::Image();
+        return;
+    }
+    image = juce::Image (juce::ImagePixelData::Ptr (new ImageRGBAPixelData (*this)));
+}
+
+void SxImageRgbaBytes::drawIntoJuceImage (juce::Image& image, juce::Rectangle<int> area, bool commit) const
+{
+    if (isEmpty() || ! image.isValid() || image.getFormat() != juce::Image::ARGB)
+        return;
+    area = area.getIntersection (getBounds()).getIntersection (image.getBounds());
+    if (area.isEmpty())
+        return;
+
+    {
+        juce::Image::BitmapData bitmap (image, area.getX(), area.getY(), area.getWidth(), area.getHeight(),
+                                        juce::Image::BitmapData::readWrite);
+        for (int y = 0; y < area.getHeight(); ++y)
+        {
+            const uint8_t* in = getLine (area.getY() + y) + (size_t) area.getX() * 4;
+            uint8_t* out = bitmap.getLinePointer (y);
+            for (int x = 0; x < area.getWidth(); ++x, in += 4, out += bitmap.pixelStride)
+            {
+                // Rounded c * alpha / 255: opaque pixels keep their colour
+                // and half-transparent full red gives 128.
+                const uint32_t a = in[0];
+                out[0] = (uint8_t) ((in[3] * a + 127) / 255);
+                out[1] = (uint8_t) ((in[2] * a + 127) / 255);
+                out[2] = (uint8_t) ((in[1] * a + 127) / 255);
+                out[3] = (uint8_t) a;
+            }
+        }
+    }
+    if (commit)
+        image.getPixelData()->sendDataChangeMessage();
+}
+
+void SxImageRgbaBytes::fromAlphaByte (const SxImageAlphaByte& mask)
+{
+    if (data == nullptr || mask.data == nullptr)
+        return;
+    const int w = juce::jmin (width, mask.width);
+    const int h = juce::jmin (height, mask.height);
+    for (int y = 0; y < h; ++y)
+    {
+        const uint8_t* in = mask.getLine (y);
+        uint8_t* out = getLine (y);
+        for (int x = 0; x < w; ++x, out += 4)
+        {
+            out[0] = 255;
+            out[1] = out[2] = out[3] = in[x];
+        }
+    }
+}
+
+bool SxImageRgbaBytes::writeToProperties (SxPropertySet& set, const juce::String& prefix, bool plain) const
+{
+    return PixelBlobCodec::writeToProperties (set, prefix, plain, data, width, height, 4);
+}
+
+SxImageRgbaBytes* SxImageRgbaBytes::adoptDecoded (PixelBlobCodec::Decoded& decoded)
+{
+    auto* image = new SxImageRgbaBytes();
+    image->width = decoded.width;
+    image->height = decoded.height;
+    image->data = decoded.pixels.release();
+    image->ownsData = true;
+    return image;
+}
+
+SxImageRgbaBytes* SxImageRgbaBytes::createFromProperties (const SxPropertySet& set, const juce::String& prefix, bool plain)
+{
+    PixelBlobCodec::Decoded decoded;
+    if (! PixelBlobCodec::readFromProperties (set, prefix, plain, 4, decoded))
+        return nullptr;
+    if (decoded.swapFlag)
+        PixelBlobCodec::reversePixelBytes (decoded.pixels.get(), (size_t) decoded.width * (size_t) decoded.height);
+    return adoptDecoded (decoded);
+}
+
+SxImageRgbaBytes* SxImageRgbaBytes::createFromStream (juce::InputStream& stream)
+{
+    const auto start = stream.getPosition();
+    uint8_t tagBytes[4];
+    if (stream.read (tagBytes, 4) != 4)
+        return nullptr;
+    const uint32_t tag = juce::ByteOrder::littleEndianInt (tagBytes);
+
+    PixelBlobCodec::Decoded decoded;
+    if (tag == streamRecordTag)
+    {
+        uint8_t countBytes[4];
+        if (stream.read (countBytes, 4) != 4)
+            return nullptr;
+        const auto count = (int64_t) juce::ByteOrder::littleEndianInt (countBytes);
+        const auto remaining = stream.getNumBytesRemaining();
+        if (count <= 0 || (remaining >= 0 && count > remaining) || count > quillet::readerlimits::maxPixelBytes)
+            return nullptr;
+
+        juce::MemoryBlock blob;
+        if (stream.readIntoMemoryBlock (blob, (ssize_t) count) != (size_t) count)
+            return nullptr;
+        if (! PixelBlobCodec::decompress (blob.getData(), blob.getSize(), 4, decoded))
+            return nullptr;
+    }
+    else
+    {
+        // Records from before the tag existed are the bare compressed blob.
+        if (! stream.setPosition (start))
+            return nullptr;
+        juce::GZIPDecompressorInputStream zlib (&stream, false, juce::GZIPDecompressorInputStream::zlibFormat);
+        if (! PixelBlobCodec::readHeaderAndPixels (zlib, 4, decoded))
+            return nullptr;
+    }
+    return adoptDecoded (decoded);
+}
+
+juce::File SxImageRgbaBytes::rawFileLocation (const juce::String& fileName)
+{
+    if (fileName.isEmpty() || fileName == "." || fileName == ".." || fileName.containsChar ('/') || fileName.containsChar ('\0'))
+        return {};
+    return quillet::platform::applicationDataFolder (rawFileFolderName).getChildFile (fileName);
+}
+
+bool SxImageRgbaBytes::saveRawFile (const juce::String& fileName) const
+{
+    const auto target = rawFileLocation (fileName);
+    if (target == juce::File() || isEmpty() || width > maxRawFileSide || height > maxRawFileSide)
+        return false;
+
+    juce::TemporaryFile temporary (target);
+    {
+        juce::FileOutputStream out (temporary.getFile(), 16384);
+        if (! out.openedOk())
+            return false;
+        const bool written = out.writeShort ((short) (uint16_t) width)
+                          && out.writeShort ((short) (uint16_t) height)
+                          && out.write (data, byteCount());
+        out.flush();
+        if (! written || out.getStatus().failed())
+            return false;
+    }
+    return temporary.overwriteTargetFileWithTemporary();
+}
+
+bool SxImageRgbaBytes::loadRawFile (const juce::String& fileName, bool deleteAfterLoading)
+{
+    if (ownsData)
+        std::free (data);
+    data = nullptr;
+    width = height = 0;
+    name = {};
+    ownsData = true;
+
+    const auto file = rawFileLocation (fileName);
+    if (file == juce::File())
+        return false;
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return false;
+
+    uint8_t header[4];
+    if (in.read (header, 4) != 4)
+        return false;
+    const int w = header[0] | (header[1] << 8);
+    const int h = header[2] | (header[3] << 8);
+    PixelBlobCodec::Decoded decoded;
+    if (PixelBlobCodec::readPixelBlock (in, w, h, 4, decoded) <= 0)
+        return false;
+
+    data = decoded.pixels.release();
+    width = w;
+    height = h;
+    if (deleteAfterLoading)
+        file.deleteFile();
+    return true;
+}
+
+void deleteRawFile (const juce::String& fileName)
+{
+    const auto file = SxImageRgbaBytes::rawFileLocation (fileName);
+    if (file != juce::File())
+        file.deleteFile();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/SxSmartPtr.h"
+#include "presets/PixelBlobCodec.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -51,7 +52,7 @@ public:
         buffer (colour * (alpha / 255.0f), truncated). This buffer must outlive it. */
     void toJuceImage (juce::Image& image) const;
     /** Writes the area (clipped) into an existing ARGB image, premultiplying
-        with (c * alpha + 127) >> 8; commit tells the image's listeners. */
+        with the rounded (c * alpha + 127) / 255; commit tells the image's listeners. */
     void drawIntoJuceImage (juce::Image& image, juce::Rectangle<int> area, bool commit) const;
     /** Each pixel becomes the opaque grey of the mask value (common area when sizes differ). */
     void fromAlphaByte (const SxImageAlphaByte& mask);
@@ -60,13 +61,33 @@ public:
 
     bool writeToProperties (SxPropertySet& set, const juce::String& prefix, bool plain) const override;
     static SxImageRgbaBytes* createFromProperties (const SxPropertySet& set, const juce::String& prefix, bool plain);
+    /** Reads an "IMAG" stream record (tag, byte count, compressed blob) or,
+        without the tag, a compressed blob straight from the stream. Null for
+        a refused size or a byte count larger than what the stream holds. */
     static SxImageRgbaBytes* createFromStream (juce::InputStream& stream);
+    /** "IMAG" read as a little-endian 32-bit integer. */
+    static constexpr uint32_t streamRecordTag = 0x47414d49;
 
+    /** The raw file: 16-bit width, 16-bit height (little-endian, unsigned),
+        then the pixels, in the program's data folder. Refused (false) for an
+        empty buffer or a side above 65535; written to a temporary sibling and
+        renamed into place. */
     bool saveRawFile (const juce::String& fileName) const;
+    /** Frees the current pixels and reads the raw file; false, with no
+        pixels, when it is missing or its sizes are refused. A short file
+        leaves the unread pixels zero. */
     bool loadRawFile (const juce::String& fileName, bool deleteAfterLoading);
+    /** Where a raw file of that name lives; an invalid File for names that
+        are not a plain file name. */
+    static juce::File rawFileLocation (const juce::String& fileName);
+    static constexpr int maxRawFileSide = 65535;
 
     /** The next construction name ("1", "2", ...). */
     static juce::String nextName();
+
+private:
+    /** A new owning buffer taking over decoded pixels. */
+    static SxImageRgbaBytes* adoptDecoded (PixelBlobCodec::Decoded& decoded);
 };
 
 void deleteRawFile (const juce::String& fileName);

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ImageProperties.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,6 +15,9 @@ struct DecodedImage
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
+    /** Resolution, EXIF and colour profile read with the pixels; when
+        encoding, what is written into the file. */
+    ImageProperties properties;
 
     bool isValid() const
     {

@@ -1,3 +1,13 @@
+// Quillet Art's entry point: thin glue over the app library.
+#include "app/ProgramEntry.h"
 #include "app/Quillet.h"
 
-START_JUCE_APPLICATION (Quillet)
+namespace
+{
+juce::JUCEApplicationBase* createQuillet() { return new Quillet(); }
+}
+
+int main (int argc, char* argv[])
+{
+    return quillet::app::runProgram (argc, argv, "Quillet Art", &createQuillet);
+}

@@ -1,0 +1,17 @@
+#pragma once
+
+// Keys of the user settings file written by the application shell. Every key
+// is named here once; readers give their default at the call through the
+// typed getters of juce::PropertiesFile.
+namespace quillet::app::settingsKeys
+{
+inline constexpr const char* windowSavedState = "windowSavedState";
+inline constexpr const char* windowSavedStateFullScreen = "windowSavedStateFullScreen";
+inline constexpr const char* freshProject = "freshProject";
+inline constexpr const char* lastVersionNumber = "lastVersionNumber";
+inline constexpr const char* useImageLocation = "useImageLocation";
+inline constexpr const char* showToolTips = "showToolTips";
+inline constexpr const char* presetManagerOpened = "PresetManagerOpened";
+inline constexpr const char* effectControlComponentOpened = "effectControlComponentOpened";
+inline constexpr const char* lastNotifyValue = "lastNotifyValue";
+} // namespace quillet::app::settingsKeys

@@ -1,0 +1,10 @@
+#include "app/Quillet.h"
+
+#include "app/QuilletAppComponent.h"
+
+GenericAppComponent* Quillet::createMainComponent()
+{
+    if (mainComponent == nullptr)
+        mainComponent = new QuilletAppComponent();
+    return mainComponent;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "app/GenericAppComponentLayers.h"
+
+/** Quillet Art's main component: the product's answers to the questions the
+    generic component asks. */
+class QuilletAppComponent : public GenericAppComponentLayers
+{
+public:
+    QuilletAppComponent() = default;
+
+    juce::String getProductName() const override { return "Quillet Art"; }
+    juce::String getMakerName() const override { return "Nuvora"; }
+    juce::String getBundleIdentifier() const override { return "com.nuvorasoftware.quilletart"; }
+    juce::String getProjectExtension() const override { return "nvp"; }
+    juce::String getShareHashtag() const override { return "#QuilletArt"; }
+    juce::String getInfoPageUrl() const override { return "https://www.nuvorasoftware.com/quillet-art"; }
+    bool supportsHostPlugins() const override { return true; }
+    bool usesLayeredPresets() const override { return false; }
+    bool showsProjectMenuItems() const override { return false; }
+    bool showsNewProjectItem() const override { return false; }
+    bool showsRevealPresetFolderItem() const override { return true; }
+    bool showsManualRenderControls() const override { return false; }
+    bool showsCropButtonAlone() const override { return true; }
+    bool showsOriginalButton() const override { return true; }
+    bool centresToolBarRow() const override { return true; }
+    bool usesCategoryPresetBrowser() const override { return false; }
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuilletAppComponent)
+};

@@ -1,0 +1,89 @@
+// Writes a few valid inputs for each fuzz target with the program's own
+// writers: fuzz_make_seeds <corpus root>.
+#include "fuzz/FuzzSupport.h"
+#include "imaging/SxImageAlphaByte.h"
+#include "imaging/SxImageRgbaBytes.h"
+#include "presets/JuceBase64.h"
+#include "presets/SxPropertySet.h"
+#include "presets/SxSettingsFile.h"
+
+#include <iostream>
+
+namespace
+{
+    void put (const juce::File& root, const char* target, const char* name, const void* data, size_t size)
+    {
+        const auto folder = root.getChildFile (target);
+        folder.createDirectory();
+        folder.getChildFile (name).replaceWithData (data, size);
+    }
+
+    void put (const juce::File& root, const char* target, const char* name, const juce::MemoryBlock& block)
+    {
+        put (root, target, name, block.getData(), block.getSize());
+    }
+}
+
+int main (int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::cerr << "usage: fuzz_make_seeds <corpus root>\n";
+        return 2;
+    }
+    quillet::fuzz::usePrivateFolders();
+    const juce::File root (juce::File::getCurrentWorkingDirectory().getChildFile (argv[1]));
+
+    auto* image = quillet::fuzz::makeSeedImage (5, 3);
+    SxImageAlphaByte mask (4, 2);
+    mask.data[1] = 9;
+
+    SxPropertySet set;
+    set.setText ("preSharpen", "0.7");
+    set.setInt ("strokeStyle", 0);
+    set.addImage (image, "photo");
+    set.addAlphaImage (&mask, "mask");
+    set.addAlphaImage (nullptr, "none");
+
+    juce::MemoryOutputStream binary;
+    set.writeBinary (binary);
+    put (root, "fuzz_read_binary", "set", binary.getMemoryBlock());
+
+    const auto xmlText = set.toPlistText();
+    put (root, "fuzz_from_plist_xml", "set.xml", xmlText.toRawUTF8(), xmlText.getNumBytesAsUTF8());
+
+    SxPropertySet forms;
+    image->writeToProperties (forms, "c", false);
+    juce::MemoryBlock compressed;
+    JuceBase64::decode (forms.getValue ("c_data"), compressed);
+    juce::MemoryOutputStream asBlob, asText;
+    asBlob.write ("\0\0\0", 3);
+    asBlob << compressed;
+    asText.write ("\1\0\0", 3);
+    asText << forms.getValue ("c_data");
+    put (root, "fuzz_create_from_properties", "blob", asBlob.getMemoryBlock());
+    put (root, "fuzz_create_from_properties", "text", asText.getMemoryBlock());
+
+    juce::MemoryOutputStream tagged, untagged;
+    tagged.write ("IMAG", 4);
+    tagged.writeInt ((int) compressed.getSize());
+    tagged << compressed;
+    untagged << compressed;
+    put (root, "fuzz_create_from_stream", "tagged", tagged.getMemoryBlock());
+    put (root, "fuzz_create_from_stream", "untagged", untagged.getMemoryBlock());
+
+    image->saveRawFile ("seed.tmp");
+    juce::MemoryBlock raw;
+    SxImageRgbaBytes::rawFileLocation ("seed.tmp").loadFileAsData (raw);
+    put (root, "fuzz_load_raw_file", "raw", raw);
+
+    const auto settings = juce::File::createTempFile ("pre");
+    SxSettingsFile::write (settings, set, image);
+    juce::MemoryBlock settingsBytes;
+    settings.loadFileAsData (settingsBytes);
+    put (root, "fuzz_settings_file", "ver3", settingsBytes);
+    settings.deleteFile();
+
+    image->release();
+    return 0;
+}

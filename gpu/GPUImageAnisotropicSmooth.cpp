@@ -1,0 +1,78 @@
+#include "gpu/GPUImageAnisotropicSmooth.h"
+
+#include "gpu/GPUImageFragmentTexts.h"
+#include "gpu/GPUImageOpenGLESContext.h"
+#include "gpu/ShaderSources.h"
+#include "imaging/SxImageRgbaBytes.h"
+
+namespace
+{
+constexpr int tensorTextureUnit = 4;
+}
+
+GPUImageAnisotropicSmooth::~GPUImageAnisotropicSmooth()
+{
+    deleteTensorTexture();
+}
+
+juce::String GPUImageAnisotropicSmooth::flowLengthText (float flowLength)
+{
+    const double steps = GPUImageFragmentTexts::limited (juce::jmax ((double) flowLength, 1.0), 1.0, maxFlowLength);
+    return juce::String ((int) steps);
+}
+
+juce::String GPUImageAnisotropicSmooth::scaleText (float scale)
+{
+    return ShaderSources::formatFixed (GPUImageFragmentTexts::limited (scale, 0.0, maxScale), 2);
+}
+
+bool GPUImageAnisotropicSmooth::setUp (const SxImageRgbaBytes* image, float flowLength, float scale)
+{
+    tensorImage = image;
+
+    const juce::String body = ShaderSources::text ("GPUImageAnisotropicSmooth.frag")
+                                  .replace ("HARD_CODED_LENGTH", flowLengthText (flowLength))
+                                  .replace ("DOC_SCALE", scaleText (scale));
+    fragmentSource = ShaderSources::channelOrderPrelude() + "\n" + GPUImageFragmentTexts::colourFunctions() + "\n" + body;
+
+    const bool usable = initFragmentShader (fragmentSource);
+    tensorImageUniform = program->findUniform ("tensorImageTexture");
+    return usable;
+}
+
+void GPUImageAnisotropicSmooth::renderPass (const GLfloat* vertices, const GLfloat* textureCoordinates,
+                                            GLuint sourceTexture)
+{
+    if (preventRendering || program == nullptr)
+        return;
+
+    GPUImageOpenGLESContext::makeCurrent();
+    deleteTensorTexture();
+
+    glActiveTexture (GL_TEXTURE0 + tensorTextureUnit);
+    glGenTextures (1, &tensorTexture);
+    glBindTexture (GL_TEXTURE_2D, tensorTexture);
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    // An absent or empty field uploads an empty texture.
+    const bool hasField = tensorImage != nullptr && ! tensorImage->isEmpty();
+    glPixelStorei (GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D (GL_TEXTURE_2D, 0, GL_RGBA, hasField ? tensorImage->width : 0, hasField ? tensorImage->height : 0,
+                  0, GL_RGBA, GL_UNSIGNED_BYTE, hasField ? tensorImage->data : nullptr);
+
+    GPUImageMultiPassTextureSamplingFilter::renderPass (vertices, textureCoordinates, sourceTexture);
+    deleteTensorTexture();
+}
+
+void GPUImageAnisotropicSmooth::prepareExtraInputs()
+{
+    bindTextureToSampler (tensorTexture, tensorTextureUnit, tensorImageUniform);
+}
+
+void GPUImageAnisotropicSmooth::deleteTensorTexture()
+{
+    deleteTexture (tensorTexture);
+}

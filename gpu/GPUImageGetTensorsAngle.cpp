@@ -1,0 +1,8 @@
+#include "gpu/GPUImageGetTensorsAngle.h"
+
+#include "gpu/GPUImageFragmentTexts.h"
+
+void GPUImageGetTensorsAngle::prepare()
+{
+    initFragmentShader (GPUImageFragmentTexts::withPrelude ({ "GPUImageGetTensorsAngle.frag" }));
+}

@@ -1,0 +1,6 @@
+#include "gpu/GPUImageLabToRGBColorConversion.h"
+
+void GPUImageLabToRGBColorConversion::prepare()
+{
+    initConversion ("GPUImageLabToRGBColorConversion.frag");
+}

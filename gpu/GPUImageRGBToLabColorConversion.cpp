@@ -1,0 +1,6 @@
+#include "gpu/GPUImageRGBToLabColorConversion.h"
+
+void GPUImageRGBToLabColorConversion::prepare()
+{
+    initConversion ("GPUImageRGBToLabColorConversion.frag");
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+/** Splits the rows of a pixel operation into contiguous bands and runs them on
+    up to std::thread::hardware_concurrency() threads (the caller works one
+    band itself). Small jobs run on the calling thread only, because starting
+    threads costs more than they would save. Each band must touch rows of its
+    own, so the result does not depend on how the rows were split. */
+class RowParallel
+{
+public:
+    /** Below this many bytes read plus written a job stays on one thread. */
+    static constexpr size_t minimumBytesPerThread = size_t (1) << 20;
+
+    /** How many threads a job of rows rows touching bytesTouched bytes gets. */
+    static int threadCountFor (int rows, size_t bytesTouched);
+
+    /** Calls band (firstRow, endRow) for bands covering [0, rows). */
+    static void forEachBand (int rows, size_t bytesTouched, const std::function<void (int, int)>& band);
+};

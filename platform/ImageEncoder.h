@@ -1,0 +1,26 @@
+#pragma once
+
+#include "platform/DecodedImage.h"
+#include "platform/ImageFormat.h"
+
+#include <juce_core/juce_core.h>
+
+namespace quillet::platform
+{
+/** Writes a picture as JPEG, JPEG 2000, PNG or TIFF (LZW), with the image's
+    properties: resolution, EXIF block and ICC profile.
+
+    JPEG is written as RGB (the alpha bytes are ignored: flattening is the
+    caller's job), the other formats as RGBA with straight alpha. Quality (0 to
+    1) sets the JPEG compression; JPEG 2000 is always written losslessly,
+    because the JPEG 2000 writer available offers no lossy setting.
+
+    The file is first written to a hidden sibling and only renamed over the
+    target when everything succeeded, so a failed save never damages a file
+    that was there before. */
+class ImageEncoder
+{
+public:
+    static juce::Result encode (const DecodedImage& image, ImageFileFormat format, float quality, const juce::File& target);
+};
+} // namespace quillet::platform

@@ -1,0 +1,3 @@
+#include "ui/SxImageComponent.h"
+
+SxImageComponent::SxImageComponent (const juce::String& name) : juce::ImageComponent (name) {}

@@ -1,0 +1,3 @@
+#include "ui/SxMainMenuButton.h"
+
+SxMainMenuButton::SxMainMenuButton (const juce::String& name) : SxImageButton (name) {}

@@ -1,0 +1,3 @@
+#include "ui/SxTabSegmentButton.h"
+
+SxTabSegmentButton::SxTabSegmentButton (const juce::String& name) : juce::ImageButton (name) {}
