@@ -5,6 +5,7 @@
 #include "app/InitializeCompleteMessage.h"
 #include "app/NuvoMainWindow.h"
 #include "app/OpenEventLog.h"
+#include "gpu/GPUImageOpenGLESContext.h"
 #include "platform/SingleInstance.h"
 
 namespace keys = quillet::app::settingsKeys;
@@ -63,9 +64,11 @@ void GenericApplication::initialise (const juce::String& commandLine)
 
 void GenericApplication::prepareSharedGpuContext()
 {
-    // The filter pipeline's shared EGL context is acquired and released here
-    // once it exists, so that it is made at start-up rather than at the first
-    // render.
+    // Made at start-up rather than at the first render, so that the first
+    // preview does not pay for creating the display and context.
+    const std::lock_guard<std::recursive_mutex> lock (GPUImageOpenGLESContext::gpuLock());
+    GPUImageOpenGLESContext::acquireContext();
+    GPUImageOpenGLESContext::releaseContext();
 }
 
 void GenericApplication::listenForLaterLaunches()

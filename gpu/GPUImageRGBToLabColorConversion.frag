@@ -7,6 +7,10 @@
 // the input. The shader therefore tries the codes around the exact value and
 // keeps the one that converts back closest to the input (within one level when
 // possible), preferring among those the one nearest the exact Lab value.
+// Nearest codes alone miss by up to 13 levels (one colour in ten by more than
+// two); the search brings all but about one colour in a thousand within two
+// levels. Near the green primary with a dark red or blue channel no 8-bit
+// code at all converts back within two levels (the worst miss there is 3-5).
 
 varying highp vec2 textureCoordinate;
 uniform sampler2D inputImageTexture;

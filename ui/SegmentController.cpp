@@ -1,9 +1,6 @@
 #include "ui/SegmentController.h"
 
 #include "ui/SxBoundsText.h"
-#include "ui/SxSegmentCenterButton.h"
-#include "ui/SxSegmentLeftButton.h"
-#include "ui/SxSegmentRightButton.h"
 
 SegmentController::SegmentController() = default;
 
@@ -31,16 +28,7 @@ void SegmentController::addSegments (const juce::StringArray& newCaptions)
         captions.add (caption);
 
         const auto name = juce::String (i);
-        std::unique_ptr<SxSegmentButton> button;
-
-        if (count == 1)
-            button = std::make_unique<SxSegmentButton> (name, SxSegmentButton::Shape::single);
-        else if (i == 0)
-            button = std::make_unique<SxSegmentLeftButton> (name);
-        else if (i == count - 1)
-            button = std::make_unique<SxSegmentRightButton> (name);
-        else
-            button = std::make_unique<SxSegmentCenterButton> (name);
+        auto button = SxSegmentButton::makeForPosition (i, count);
 
         button->setBarEnabled (enabled);
         button->addListener (this);

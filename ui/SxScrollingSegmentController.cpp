@@ -2,9 +2,6 @@
 
 #include "ui/SxBoundsText.h"
 #include "ui/SxControlImages.h"
-#include "ui/SxSegmentCenterButton.h"
-#include "ui/SxSegmentLeftButton.h"
-#include "ui/SxSegmentRightButton.h"
 
 SxScrollingSegmentController::SxScrollingSegmentController (bool isCentred) : centred (isCentred)
 {
@@ -80,17 +77,7 @@ void SxScrollingSegmentController::addSegments (const juce::StringArray& caption
 
     for (int i = 0; i < count; ++i)
     {
-        const auto name = juce::String (i);
-        std::unique_ptr<SxSegmentButton> button;
-
-        if (count == 1)
-            button = std::make_unique<SxSegmentButton> (name, SxSegmentButton::Shape::single);
-        else if (i == 0)
-            button = std::make_unique<SxSegmentLeftButton> (name);
-        else if (i == count - 1)
-            button = std::make_unique<SxSegmentRightButton> (name);
-        else
-            button = std::make_unique<SxSegmentCenterButton> (name);
+        auto button = SxSegmentButton::makeForPosition (i, count);
 
         button->setBarEnabled (enabled);
         button->addListener (this);

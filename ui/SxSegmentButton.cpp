@@ -1,10 +1,26 @@
 #include "ui/SxSegmentButton.h"
 
 #include "ui/SxControlImages.h"
+#include "ui/SxSegmentCenterButton.h"
+#include "ui/SxSegmentLeftButton.h"
+#include "ui/SxSegmentRightButton.h"
 
 SxSegmentButton::SxSegmentButton (const juce::String& name, Shape segmentShape)
     : juce::Button (name), shape (segmentShape)
 {
+}
+
+std::unique_ptr<SxSegmentButton> SxSegmentButton::makeForPosition (int index, int count)
+{
+    const auto name = juce::String (index);
+
+    if (count == 1)
+        return std::make_unique<SxSegmentButton> (name, Shape::single);
+    if (index == 0)
+        return std::make_unique<SxSegmentLeftButton> (name);
+    if (index == count - 1)
+        return std::make_unique<SxSegmentRightButton> (name);
+    return std::make_unique<SxSegmentCenterButton> (name);
 }
 
 void SxSegmentButton::setSelected (bool shouldBeSelected)

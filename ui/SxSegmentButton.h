@@ -2,6 +2,8 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <memory>
+
 /** One segment of a segment bar, drawn from a 6-px left piece, a stretched
     middle and a 6-px right piece of the segment images (the small set below
     27 px of height, the large one above). Outer ends of a bar are rounded,
@@ -18,6 +20,11 @@ public:
     };
 
     SxSegmentButton (const juce::String& name, Shape shape);
+
+    /** The segment for position index of a bar of count segments: the left
+        end first, the right end last, middle segments between (a single
+        segment is rounded at both ends). Named by its index. */
+    static std::unique_ptr<SxSegmentButton> makeForPosition (int index, int count);
 
     void setSelected (bool shouldBeSelected);
     bool isSelected() const noexcept { return selected; }

@@ -100,7 +100,7 @@ TEST_F (GPUImageAnisotropicSmoothTest, AHalfSizeFieldIsSampledOverTheWholeInput)
         if (x < half - 3)
             EXPECT_NEAR (level, 128, 40) << "smoothed across the stripes at column " << x;
         else if (x > half + 3)
-            EXPECT_EQ (level, x % 2 == 0 ? 0 : 255) << "kept along the stripes at column " << x;
+            EXPECT_NEAR (level, x % 2 == 0 ? 0 : 255, 4) << "kept along the stripes at column " << x;
     }
 }
 

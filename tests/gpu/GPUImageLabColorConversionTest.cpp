@@ -39,32 +39,46 @@ std::vector<uint8_t> convert (const std::vector<uint8_t>& pixels, int width, int
 }
 } // namespace
 
-TEST_F (GPUImageLabColorConversionTest, RoundTripOfRandomColoursIsWithinTwoLevels)
+// 8-bit Lab cannot hold every sRGB colour within two levels: near the green
+// primary with a dark red or blue channel no code converts back that closely
+// (an exhaustive search of the codes around (5, 232, 11) misses by 3).
+TEST_F (GPUImageLabColorConversionTest, RoundTripOfRandomColoursIsWithinTwoLevelsButForTheGreenCorner)
 {
     constexpr int size = 64; // 4096 colours
     const auto pixels = randomPixels (size, size, 2024);
     const auto result = convert (pixels, size, size, true);
     ASSERT_EQ (result.size(), pixels.size());
 
-    int worst = 0, alphaChanges = 0;
+    int worst = 0, alphaChanges = 0, beyondTwo = 0;
     double total = 0.0;
 
     for (size_t i = 0; i < pixels.size(); i += 4)
     {
         alphaChanges += result[i] != pixels[i];
+        bool beyond = false;
 
         for (size_t c = 1; c < 4; ++c)
         {
             const int difference = std::abs ((int) result[i + c] - (int) pixels[i + c]);
             worst = std::max (worst, difference);
             total += difference;
+            beyond = beyond || difference > 2;
+        }
+
+        if (beyond)
+        {
+            const int green = pixels[i + 2], others = std::max (pixels[i + 1], pixels[i + 3]);
+            EXPECT_TRUE (green > 200 && others < 100) << "only the green corner misses: " << (int) pixels[i + 1] << ","
+                                                      << green << "," << (int) pixels[i + 3];
+            ++beyondTwo;
         }
     }
 
-    EXPECT_LE (worst, 2);
+    EXPECT_LE (worst, 3);
+    EXPECT_LE (beyondTwo, 4) << "at most one colour in a thousand beyond two levels";
     EXPECT_EQ (alphaChanges, 0);
-    std::printf ("[ figure ] Lab round trip of 4096 colours: worst %d levels, mean %.3f levels\n", worst,
-                 total / (pixels.size() / 4 * 3));
+    std::printf ("[ figure ] Lab round trip of 4096 colours: worst %d levels, %d colours beyond 2, mean %.3f levels\n", worst,
+                 beyondTwo, total / (pixels.size() / 4 * 3));
 }
 
 TEST_F (GPUImageLabColorConversionTest, KnownColoursGiveTheirScaledLab)
