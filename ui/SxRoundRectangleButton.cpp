@@ -1,6 +1,6 @@
 #include "ui/SxRoundRectangleButton.h"
 
-#include "ui/SxBoundsText.h"
+#include "ui/SxButtonCaption.h"
 #include "ui/SxColorWord.h"
 
 SxRoundRectangleButton::SxRoundRectangleButton (const juce::String& name, const juce::String& caption,
@@ -11,16 +11,7 @@ SxRoundRectangleButton::SxRoundRectangleButton (const juce::String& name, const 
 {
     setTooltip (tooltip);
 
-    if (caption.isNotEmpty())
-    {
-        captionLabel = std::make_unique<juce::Label> (name + "label", caption);
-        captionLabel->setFont (juce::Font (12.0f));
-        captionLabel->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-        captionLabel->setJustificationType (juce::Justification::centred);
-        captionLabel->setInterceptsMouseClicks (false, false);
-        addAndMakeVisible (*captionLabel, -1);
-        SxBoundsText::apply (*captionLabel, "0, 0, left + parent.width, top + parent.height");
-    }
+    captionLabel = createButtonCaption (*this, caption);
 }
 
 std::unique_ptr<SxRoundRectangleButton> SxRoundRectangleButton::makeOkButton (const juce::String& name, const juce::String& caption)

@@ -1,21 +1,12 @@
 #include "ui/SxThreeImageButton.h"
 
-#include "ui/SxBoundsText.h"
+#include "ui/SxButtonCaption.h"
 
 SxThreeImageButton::SxThreeImageButton (const juce::String& name, const juce::String& caption,
                                         const SxControlImages::ThreeSlice& normal, const SxControlImages::ThreeSlice& pressed)
     : juce::Button (name), normalSet (normal), pressedSet (pressed)
 {
-    if (caption.isNotEmpty())
-    {
-        captionLabel = std::make_unique<juce::Label> (name + "label", caption);
-        captionLabel->setFont (juce::Font (12.0f));
-        captionLabel->setColour (juce::Label::textColourId, juce::Colour (250, 250, 250));
-        captionLabel->setJustificationType (juce::Justification::centred);
-        captionLabel->setInterceptsMouseClicks (false, false);
-        addAndMakeVisible (*captionLabel, -1);
-        SxBoundsText::apply (*captionLabel, "0, 0, left + parent.width, top + parent.height");
-    }
+    captionLabel = createButtonCaption (*this, caption);
 }
 
 void SxThreeImageButton::setSelected (bool shouldBeSelected)
