@@ -216,17 +216,6 @@ std::vector<uint8_t> referenceBlur (std::vector<uint8_t> image, int width, int h
     return image;
 }
 
-std::vector<uint8_t> blurOnGpu (GPUImageGaussianBlur* group, const std::vector<uint8_t>& pixels, int width, int height)
-{
-    GPUImageRawDataInput input;
-    input.connectTarget (group);
-    input.uploadBytes (pixels.data(), width, height);
-    input.pushFrame();
-    auto result = readBack (*group);
-    input.disconnectTarget (group); // deletes the group
-    return result;
-}
-
 int largestDifference (const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
 {
     if (a.size() != b.size())
@@ -276,7 +265,7 @@ TEST_F (GPUImageGaussianBlurTest, SettingUpAgainKeepsOnlyTheSecondFilters)
     expectConstruction (*group, { { Kind::generated, 1.6f, 2, 1, "0.800000", "2.100000" } });
 
     const auto expected = referenceBlur (pixels, width, height, { generatedPass (1, 0.8, 2) });
-    EXPECT_LE (largestDifference (blurOnGpu (group, pixels, width, height), expected), 2);
+    EXPECT_LE (largestDifference (renderThrough (group, pixels, width, height), expected), 2);
 }
 
 TEST_F (GPUImageGaussianBlurTest, EachBlurKindMatchesItsSamplesOnTheCpu)
@@ -307,7 +296,7 @@ TEST_F (GPUImageGaussianBlurTest, EachBlurKindMatchesItsSamplesOnTheCpu)
         auto* group = new GPUImageGaussianBlur();
         group->setUp (2, false, c.radius);
 
-        const auto result = blurOnGpu (group, pixels, width, height);
+        const auto result = renderThrough (group, pixels, width, height);
         const auto expected = referenceBlur (pixels, width, height, c.passes);
         EXPECT_LE (largestDifference (result, expected), 2);
 
@@ -330,6 +319,6 @@ TEST_F (GPUImageGaussianBlurTest, IterationsBelowOneRenderOnce)
         group->setUp (iterations, false, 15.0f);
 
         const auto expected = referenceBlur (pixels, width, height, { generatedPass (4, 0.75, 1) });
-        EXPECT_LE (largestDifference (blurOnGpu (group, pixels, width, height), expected), 2);
+        EXPECT_LE (largestDifference (renderThrough (group, pixels, width, height), expected), 2);
     }
 }

@@ -12,18 +12,12 @@ class GPUImageLightenModeTest : public GpuTest {};
 std::vector<uint8_t> lighten (const std::vector<uint8_t>& base, int width, int height, const SxImageRgbaBytes& overlay,
                               float strength)
 {
-    GPUImageRawDataInput input;
     auto* blend = new GPUImageLightenMode();
     blend->setUsesProgramCache (true);
     blend->prepare();
     blend->setSecondImage (&overlay);
     blend->setStrength (strength);
-    input.connectTarget (blend);
-    EXPECT_TRUE (input.uploadBytes (base.data(), width, height));
-    input.pushFrame();
-    auto result = readBack (*blend);
-    input.disconnectTarget (blend);
-    return result;
+    return renderThrough (blend, base, width, height);
 }
 
 void fillSolid (SxImageRgbaBytes& image, std::array<uint8_t, 4> argb)

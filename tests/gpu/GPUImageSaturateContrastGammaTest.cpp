@@ -23,7 +23,6 @@ float storedFloat (const GPUImageUniformStore& store, const char* name)
 std::vector<uint8_t> adjust (const std::vector<uint8_t>& pixels, int width, int height, float saturation,
                              float contrast, float gamma)
 {
-    GPUImageRawDataInput input;
     auto* filter = new GPUImageSaturateContrastGamma();
     filter->setUsesProgramCache (true);
     filter->prepare();
@@ -31,12 +30,7 @@ std::vector<uint8_t> adjust (const std::vector<uint8_t>& pixels, int width, int 
     filter->setSaturation (saturation);
     filter->setContrast (contrast);
     filter->setGamma (gamma);
-    input.connectTarget (filter);
-    EXPECT_TRUE (input.uploadBytes (pixels.data(), width, height));
-    input.pushFrame();
-    auto result = readBack (*filter);
-    input.disconnectTarget (filter);
-    return result;
+    return renderThrough (filter, pixels, width, height);
 }
 } // namespace
 

@@ -18,23 +18,12 @@ class GPUImageUnsharpMaskTest : public GpuTest {};
 
 constexpr int width = 20, height = 16;
 
-std::vector<uint8_t> runOnGpu (GPUImageOutput* element, const std::vector<uint8_t>& pixels)
-{
-    GPUImageRawDataInput input;
-    input.connectTarget (element);
-    input.uploadBytes (pixels.data(), width, height);
-    input.pushFrame();
-    auto result = readBack (*element);
-    input.disconnectTarget (element); // deletes the element
-    return result;
-}
-
 /** The same blur as the groups use inside, read back on its own. */
 std::vector<uint8_t> blurred (const std::vector<uint8_t>& pixels, float radius)
 {
     auto* blur = new GPUImageGaussianBlur();
     blur->setUp (2, false, radius);
-    return runOnGpu (blur, pixels);
+    return renderThrough (blur, pixels, width, height);
 }
 
 /** out = clamp(sharp + (sharp - blurred) * amount) per colour channel, alpha
@@ -99,7 +88,7 @@ TEST_F (GPUImageUnsharpMaskTest, SharpensEachColourChannelByItsAmountAndKeepsAlp
             group = maskGroup;
         }
 
-        const auto result = runOnGpu (group, pixels);
+        const auto result = renderThrough (group, pixels, width, height);
         ASSERT_EQ (result.size(), pixels.size());
 
         const auto expected = sharpenedReference (pixels, blurred (pixels, c.radius), c.amounts);

@@ -85,6 +85,19 @@ inline std::vector<uint8_t> readBack (GPUImageOutput& output)
     return bytes;
 }
 
+/** Uploads the pixels, renders them through element and reads the result
+    back. Disconnecting deletes element, so it must be a fresh heap object. */
+inline std::vector<uint8_t> renderThrough (GPUImageOutput* element, const std::vector<uint8_t>& pixels, int width, int height)
+{
+    GPUImageRawDataInput input;
+    input.connectTarget (element);
+    EXPECT_TRUE (input.uploadBytes (pixels.data(), width, height));
+    input.pushFrame();
+    auto result = readBack (*element);
+    input.disconnectTarget (element);
+    return result;
+}
+
 /** A fragment shader: the channel-order prelude, then body. */
 inline juce::String fragmentWith (const char* body)
 {
