@@ -49,13 +49,10 @@ void GPUImageAnisotropicSmooth::renderPass (const GLfloat* vertices, const GLflo
     GPUImageOpenGLESContext::makeCurrent();
     deleteTensorTexture();
 
+    // Linear and clamped, like every texture of the graph.
+    tensorTexture = createTexture();
     glActiveTexture (GL_TEXTURE0 + tensorTextureUnit);
-    glGenTextures (1, &tensorTexture);
     glBindTexture (GL_TEXTURE_2D, tensorTexture);
-    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 
     // An absent or empty field uploads an empty texture.
     const bool hasField = tensorImage != nullptr && ! tensorImage->isEmpty();
