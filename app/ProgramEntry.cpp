@@ -2,6 +2,8 @@
 
 #include "app/GenericApplication.h"
 #include "app/OpenCommandLine.h"
+#include "app/RenderCommand.h"
+#include "app/RenderCommandOptions.h"
 #include "platform/SingleInstance.h"
 
 #include <cstdio>
@@ -14,6 +16,10 @@ int runProgram (int argc, char* argv[], const juce::String& applicationName,
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
         arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    // A headless render needs no window, no display and no running instance.
+    if (RenderCommandOptions::isRenderCommand (arguments))
+        return RenderCommand::run (arguments, juce::File::getCurrentWorkingDirectory(), RenderCommand::standardErrorSink());
 
     platform::SingleInstance instance (platform::SingleInstance::defaultOptions (applicationName));
     const auto commandLine = commandLineForHandOff (arguments, juce::File::getCurrentWorkingDirectory());

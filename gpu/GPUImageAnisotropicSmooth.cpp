@@ -2,6 +2,7 @@
 
 #include "gpu/GPUImageFragmentTexts.h"
 #include "gpu/GPUImageOpenGLESContext.h"
+#include "gpu/GPUImageTexturePool.h"
 #include "gpu/ShaderSources.h"
 #include "imaging/SxImageRgbaBytes.h"
 
@@ -56,9 +57,8 @@ void GPUImageAnisotropicSmooth::renderPass (const GLfloat* vertices, const GLflo
 
     // An absent or empty field uploads an empty texture.
     const bool hasField = tensorImage != nullptr && ! tensorImage->isEmpty();
-    glPixelStorei (GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D (GL_TEXTURE_2D, 0, GL_RGBA, hasField ? tensorImage->width : 0, hasField ? tensorImage->height : 0,
-                  0, GL_RGBA, GL_UNSIGNED_BYTE, hasField ? tensorImage->data : nullptr);
+    GPUImageTexturePool::upload (tensorTexture, hasField ? tensorImage->width : 0, hasField ? tensorImage->height : 0,
+                                 hasField ? tensorImage->data : nullptr);
 
     GPUImageMultiPassTextureSamplingFilter::renderPass (vertices, textureCoordinates, sourceTexture);
     deleteTensorTexture();

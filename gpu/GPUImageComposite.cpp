@@ -1,5 +1,6 @@
 #include "gpu/GPUImageComposite.h"
 
+#include "gpu/GPUImageTexturePool.h"
 #include "imaging/SxImageRgbaBytes.h"
 
 namespace
@@ -41,9 +42,8 @@ void GPUImageComposite::prepareExtraInputs()
 
     // An absent or empty image uploads an empty texture.
     const bool hasImage = secondImage != nullptr && ! secondImage->isEmpty();
-    glPixelStorei (GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D (GL_TEXTURE_2D, 0, GL_RGBA, hasImage ? secondImage->width : 0, hasImage ? secondImage->height : 0, 0,
-                  GL_RGBA, GL_UNSIGNED_BYTE, hasImage ? secondImage->data : nullptr);
+    GPUImageTexturePool::upload (secondTexture, hasImage ? secondImage->width : 0, hasImage ? secondImage->height : 0,
+                                 hasImage ? secondImage->data : nullptr);
 }
 
 void GPUImageComposite::freeOutputTexture()

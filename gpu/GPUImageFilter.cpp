@@ -2,6 +2,7 @@
 
 #include "gpu/GLDebugLog.h"
 #include "gpu/GPUImageOpenGLESContext.h"
+#include "gpu/GPUImageTexturePool.h"
 #include "gpu/ProgramCache.h"
 #include "gpu/ShaderSources.h"
 #include "imaging/SxImageRgbaBytes.h"
@@ -141,7 +142,7 @@ GLuint GPUImageFilter::createFramebufferWithTexture (GLuint texture, int width, 
     glGenFramebuffers (1, &name);
     glBindFramebuffer (GL_FRAMEBUFFER, name);
     glBindTexture (GL_TEXTURE_2D, texture);
-    glTexImage2D (GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    GPUImageTexturePool::ensureStorage (texture, width, height);
     glFramebufferTexture2D (GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
 
     // Completeness is not acted on: an incomplete framebuffer renders nothing.
@@ -258,8 +259,9 @@ void GPUImageFilter::renderPass (const GLfloat* vertices, const GLfloat* texture
 
 void GPUImageFilter::frameReady()
 {
+    // No glFinish: GL orders the targets' reads after this render, and a
+    // software rasteriser would otherwise idle this thread at every filter.
     renderPass (standardVertices(), standardTextureCoordinates(), inputTexture);
-    glFinish();
     notifyTargets();
 }
 

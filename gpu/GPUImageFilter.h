@@ -34,7 +34,8 @@ public:
     ~GPUImageFilter() override;
 
     // GPUImageInput
-    /** Renders from the first input, waits for the GPU, then notifies the targets. */
+    /** Renders from the first input, then notifies the targets (without
+        waiting for the GPU: reads of the result are ordered after it). */
     void frameReady() override;
     void takeInputTexture (GLuint texture, int index) override;
     /** Stores a new size (the framebuffer is made again at that size);

@@ -23,7 +23,7 @@ juce::String GPUImageGaussianBlur::boxBlurProgramName (const juce::String& group
 
 void GPUImageGaussianBlur::setUp (int passCount, bool shouldWeightAlpha, float radius)
 {
-    createOutputTexture();
+    // No texture of its own: the group hands on its last filter's texture.
     alphaWeighted = shouldWeightAlpha;
     build (passCount, radius);
 }

@@ -123,6 +123,5 @@ void GPUImageMultiPassTextureSamplingFilter::renderPass (const GLfloat* vertices
         bindTextureToSampler (intoSecond ? outputTexture : passTexture, 2, inputTextureUniform);
         prepareExtraInputs();
         drawQuad (*program, standardVertices(), standardTextureCoordinates());
-        glFinish();
     }
 }

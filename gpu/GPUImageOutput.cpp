@@ -1,6 +1,7 @@
 #include "gpu/GPUImageOutput.h"
 
 #include "gpu/GPUImageOpenGLESContext.h"
+#include "gpu/GPUImageTexturePool.h"
 #include "imaging/SxImageRgbaBytes.h"
 
 #include <algorithm>
@@ -61,18 +62,7 @@ void GPUImageOutput::cleanUp()
 
 GLuint GPUImageOutput::createTexture()
 {
-    GPUImageOpenGLESContext::makeCurrent();
-    glActiveTexture (GL_TEXTURE0);
-
-    GLuint texture = 0;
-    glGenTextures (1, &texture);
-    glBindTexture (GL_TEXTURE_2D, texture);
-    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri (GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture (GL_TEXTURE_2D, 0);
-    return texture;
+    return GPUImageTexturePool::takeTexture();
 }
 
 void GPUImageOutput::createOutputTexture()
@@ -143,12 +133,7 @@ void GPUImageOutput::freeOutputTexture()
 
 void GPUImageOutput::deleteTexture (GLuint& texture)
 {
-    if (texture == 0)
-        return;
-
-    GPUImageOpenGLESContext::makeCurrent();
-    glDeleteTextures (1, &texture);
-    texture = 0;
+    GPUImageTexturePool::giveBack (texture);
 }
 
 void GPUImageOutput::forceSize (GPUImageSize size)

@@ -2,9 +2,24 @@
 
 #include "gpu/GLDebugLog.h"
 #include "gpu/GPUImageOpenGLESContext.h"
+#include "gpu/GPUImageTexturePool.h"
 #include "imaging/SxImageRgbaBytes.h"
 
 bool GPUImageRawDataInput::uploadBytes (const uint8_t* bytes, int width, int height)
+{
+    return upload (bytes, width, height, 0);
+}
+
+bool GPUImageRawDataInput::uploadRegion (const SxImageRgbaBytes& image, int left, int top, int width, int height)
+{
+    if (image.isEmpty() || width <= 0 || height <= 0 || left < 0 || top < 0
+        || width > image.width - left || height > image.height - top)
+        return false;
+
+    return upload (image.getLine (top) + (size_t) left * 4, width, height, width == image.width ? 0 : image.width);
+}
+
+bool GPUImageRawDataInput::upload (const uint8_t* bytes, int width, int height, int rowLength)
 {
     if (bytes == nullptr || width <= 0 || height <= 0)
         return false;
@@ -26,8 +41,9 @@ bool GPUImageRawDataInput::uploadBytes (const uint8_t* bytes, int width, int hei
 
     glActiveTexture (GL_TEXTURE0);
     glBindTexture (GL_TEXTURE_2D, outputTexture);
-    glPixelStorei (GL_UNPACK_ALIGNMENT, 4);
-    glTexImage2D (GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, bytes);
+    glPixelStorei (GL_UNPACK_ROW_LENGTH, rowLength);
+    GPUImageTexturePool::upload (outputTexture, width, height, bytes);
+    glPixelStorei (GL_UNPACK_ROW_LENGTH, 0);
     glBindTexture (GL_TEXTURE_2D, 0);
     return true;
 }

@@ -16,6 +16,10 @@ public:
     bool uploadBytes (const uint8_t* bytes, int width, int height);
     /** uploadBytes with the buffer's pixels and size. */
     bool uploadImage (const SxImageRgbaBytes& image);
+    /** Uploads the width by height block of image whose top left pixel is
+        (left, top), straight from the image's rows (no copy of the block).
+        False (nothing uploaded) when the block is empty or not inside the image. */
+    bool uploadRegion (const SxImageRgbaBytes& image, int left, int top, int width, int height);
 
     /** Tells every target the uploaded size at its index, then that a frame is ready. */
     void pushFrame();
@@ -23,5 +27,7 @@ public:
     GPUImageSize getUploadedSize() const { return uploadedSize; }
 
 private:
+    bool upload (const uint8_t* bytes, int width, int height, int rowLength);
+
     GPUImageSize uploadedSize;
 };

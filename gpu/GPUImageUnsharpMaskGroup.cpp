@@ -27,7 +27,6 @@ GPUImageTwoInputFilter& GPUImageUnsharpMaskGroup::buildSharpening (float newRadi
 {
     // A second set-up replaces the filters of the first instead of adding to them.
     clearFilters();
-    createOutputTexture();
     radius = newRadius;
 
     blur = new GPUImageGaussianBlur();

@@ -26,7 +26,9 @@ bool SxSettingsFile::write (const juce::File& target, const SxPropertySet& set, 
                && set.writeBinary (out);
         out.flush();
         const auto thumbnailOffset = out.getPosition();
-        ok = ok && out.write (thumbnail.getData(), thumbnail.getSize());
+        // An empty block has no data pointer, which the stream refuses to take.
+        if (thumbnail.getSize() > 0)
+            ok = ok && out.write (thumbnail.getData(), thumbnail.getSize());
         const auto end = out.getPosition();
 
         // Offsets travel as signed 32-bit integers.

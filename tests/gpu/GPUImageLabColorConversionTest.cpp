@@ -107,3 +107,30 @@ TEST_F (GPUImageLabColorConversionTest, KnownColoursGiveTheirScaledLab)
                                                                      << (int) c.rgb[0] << "," << (int) c.rgb[1] << "," << (int) c.rgb[2];
     }
 }
+
+// The table holds the search's codes: a look-up must give the same bytes,
+// alpha included, for any colour (random ones and the cube's corners, where
+// the table's cell arithmetic meets its edges).
+TEST_F (GPUImageLabColorConversionTest, TableLookUpGivesTheSearchsBytes)
+{
+    constexpr int size = 64;
+    auto pixels = randomPixels (size, size, 77);
+    const uint8_t corners[][4] = { { 0, 0, 0, 0 }, { 255, 255, 255, 255 }, { 9, 255, 0, 0 }, { 80, 0, 255, 0 },
+                                   { 255, 0, 0, 255 }, { 1, 15, 16, 17 }, { 254, 240, 239, 1 }, { 128, 5, 232, 11 } };
+
+    for (size_t i = 0; i < std::size (corners); ++i)
+        std::copy (std::begin (corners[i]), std::end (corners[i]), pixels.begin() + (std::ptrdiff_t) (i * 4));
+
+    auto* lookUp = new GPUImageRGBToLabColorConversion();
+    lookUp->prepare();
+    ASSERT_EQ (lookUp->usedMethod(), GPUImageRGBToLabColorConversion::Method::tableLookUp);
+
+    auto* search = new GPUImageRGBToLabColorConversion (GPUImageRGBToLabColorConversion::Method::search);
+    search->prepare();
+    ASSERT_EQ (search->usedMethod(), GPUImageRGBToLabColorConversion::Method::search);
+
+    const auto fromTable = renderThrough (lookUp, pixels, size, size);
+    const auto searched = renderThrough (search, pixels, size, size);
+    ASSERT_EQ (fromTable.size(), pixels.size());
+    EXPECT_EQ (fromTable, searched);
+}

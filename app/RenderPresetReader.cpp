@@ -1,0 +1,42 @@
+#include "app/RenderPresetReader.h"
+
+#include "layers/LayerKeys.h"
+#include "presets/SxSettingsFile.h"
+
+namespace quillet::app
+{
+juce::Result RenderPresetReader::read (const juce::File& file, SxPropertySet& set)
+{
+    if (! file.existsAsFile())
+        return juce::Result::fail ("no such file");
+
+    switch (SxSettingsFile::read (file, set))
+    {
+        case SxSettingsFile::Format::unreadable:
+            return juce::Result::fail ("the file cannot be read");
+
+        case SxSettingsFile::Format::ver3:
+        case SxSettingsFile::Format::ver2:
+            break;
+
+        case SxSettingsFile::Format::other:
+        {
+            if (file.getSize() > maximumXmlBytes)
+                return juce::Result::fail ("not a settings file");
+            if (! set.fromPlistText (file.loadFileAsString()))
+                return juce::Result::fail ("not a settings file (neither VER3, VER2 nor a property list)");
+            break;
+        }
+    }
+
+    if (set.size() == 0)
+        return juce::Result::fail ("the file holds no settings");
+
+    return juce::Result::ok();
+}
+
+bool RenderPresetReader::holdsLayerStack (const SxPropertySet& set)
+{
+    return set.containsKey (LayerKeys::layerCount);
+}
+} // namespace quillet::app

@@ -1,0 +1,475 @@
+#include "layers/QuilletEffect.h"
+
+#include "gpu/GPUImageOpenGLESContext.h"
+#include "imaging/PixelOperations.h"
+#include "imaging/SxImageAlphaByte.h"
+#include "imaging/StrokePassSession.h"
+#include "imaging/SxImageRgbaBytes.h"
+#include "imaging/TiledImageOperations.h"
+#include "layers/LayerCallback.h"
+#include "layers/LayerManager.h"
+#include "layers/QuilletRenderValues.h"
+#include "layers/StaticImageLayer.h"
+#include "presets/SxPropertySet.h"
+
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <syslog.h>
+
+namespace
+{
+    /** The state all effect objects share. */
+    struct SharedState
+    {
+        std::mutex renderLock;
+        /** 0 shows the strokes, 255 the colour-boosted photo. Owned. */
+        SxImageAlphaByte* mask = nullptr;
+        /** The mask at full size while the stack renders the full-size image;
+            the preview mask is never resampled for it. Owned. */
+        SxImageAlphaByte* fullSizeMask = nullptr;
+
+        /** Seconds (high-resolution clock) when the scheduler started the
+            current render; 0 when no scheduler noted one. */
+        std::atomic<double> renderStartSeconds { 0.0 };
+
+        ~SharedState()
+        {
+            releaseBuffer (mask);
+            releaseBuffer (fullSizeMask);
+        }
+
+        template <typename Buffer>
+        static void releaseBuffer (Buffer*& buffer)
+        {
+            if (buffer != nullptr)
+                buffer->release();
+            buffer = nullptr;
+        }
+    };
+
+    SharedState& shared()
+    {
+        static SharedState state;
+        return state;
+    }
+
+    double nowSeconds()
+    {
+        return juce::Time::getMillisecondCounterHiRes() / 1000.0;
+    }
+
+    bool sameSize (const SxImageRgbaBytes* image, int width, int height)
+    {
+        return image != nullptr && image->width == width && image->height == height;
+    }
+
+    /** The mask resampled bilinearly to a new size (the byte buffers share
+        the colour buffers' resampler through an opaque grey image). */
+    SxImageAlphaByte* resampledMask (const SxImageAlphaByte& mask, int width, int height)
+    {
+        auto* result = new SxImageAlphaByte (width, height);
+        if (result->data == nullptr || mask.data == nullptr || mask.width <= 0 || mask.height <= 0)
+            return result;
+
+        SxImageRgbaBytes grey (mask.width, mask.height);
+        grey.fromAlphaByte (mask);
+        resize (&grey, width, height, resampleBilinear);
+
+        for (int y = 0; y < height; ++y)
+        {
+            const uint8_t* in = grey.getLine (y);
+            uint8_t* out = result->getLine (y);
+            for (int x = 0; x < width; ++x)
+                out[x] = in[(size_t) x * 4 + 1];
+        }
+        return result;
+    }
+
+    /** Whether any byte of the mask lets the photo through. */
+    bool maskShowsPhoto (const SxImageAlphaByte* mask)
+    {
+        if (mask == nullptr || mask->data == nullptr)
+            return false;
+
+        const uint8_t* bytes = mask->data;
+        const size_t count = mask->byteCount();
+        size_t i = 0;
+        for (; i + 8 <= count; i += 8)
+        {
+            uint64_t word;
+            std::memcpy (&word, bytes + i, 8);
+            if (word != 0)
+                return true;
+        }
+        for (; i < count; ++i)
+            if (bytes[i] != 0)
+                return true;
+        return false;
+    }
+
+    /** The image the direction field is computed from: the source at the
+        size the field works at (its longer side 1000 pixels unless the field
+        is wanted at full size), made straight from the source so that no
+        full-size copy is needed first. The field's own reduction to that
+        size then copies exactly. */
+    SxImageRgbaBytes* reducedForOrientation (const SxImageRgbaBytes& source, bool fullSize)
+    {
+        if (fullSize)
+            return new SxImageRgbaBytes (source);
+
+        const auto [width, height] = orientationFieldSize (source.width, source.height);
+        auto* reduced = new SxImageRgbaBytes (width, height);
+        resampleRect (reduced, &source, InclusiveRect::wholeImage (source.width, source.height),
+                      InclusiveRect::wholeImage (width, height), resampleBilinear);
+        return reduced;
+    }
+
+    void logRenderTime (double seconds)
+    {
+        syslog (LOG_INFO, "Total: %f %s", seconds, "");
+    }
+} // namespace
+
+//==============================================================================
+QuilletEffect::QuilletEffect()
+{
+    randomize();
+}
+
+QuilletEffect::~QuilletEffect()
+{
+    releaseStrokes();
+    releaseBoostedPhoto();
+}
+
+void QuilletEffect::settingsChanged()
+{
+    notifyOwner();
+    requestRender();
+}
+
+std::unique_ptr<Layer> QuilletEffect::createNew() const
+{
+    return std::make_unique<QuilletEffect>();
+}
+
+void QuilletEffect::onRandomizeCommand()
+{
+    randomize();
+}
+
+void QuilletEffect::randomize()
+{
+    randomizeWith (juce::Random::getSystemRandom());
+}
+
+void QuilletEffect::randomizeWith (juce::Random& random)
+{
+    parameters.randomize (random);
+    if (! tabs.isEmpty())
+        updateControls();
+}
+
+void QuilletEffect::setParameters (const QuilletEffectParameters& newParameters)
+{
+    parameters = newParameters;
+    parameters.clampToRanges();
+    setDirty (true);
+    if (! tabs.isEmpty())
+        updateControls();
+}
+
+void QuilletEffect::saveSettings (SxPropertySet& set, bool nested, int index) const
+{
+    Layer::saveSettings (set, nested, index);
+    parameters.writeTo (set);
+}
+
+void QuilletEffect::loadSettings (const SxPropertySet& set, bool nested)
+{
+    parameters.readFrom (set);
+    updateControls();
+    Layer::loadSettings (set, nested);
+}
+
+//==============================================================================
+// Photo-sized state
+
+const SxImageRgbaBytes* QuilletEffect::currentPhoto() const
+{
+    if (manager != nullptr)
+        if (const auto* source = manager->getSourceLayer(); source != nullptr && source->getPhoto() != nullptr)
+            return source->getPhoto();
+
+    return callback != nullptr ? callback->getStackInputImage() : nullptr;
+}
+
+SxImageAlphaByte* QuilletEffect::getMask() const
+{
+    return shared().mask;
+}
+
+void QuilletEffect::resetMask (int width, int height)
+{
+    auto& state = shared();
+    SharedState::releaseBuffer (state.mask);
+    SharedState::releaseBuffer (state.fullSizeMask);
+    if (width > 0 && height > 0)
+        state.mask = new SxImageAlphaByte (width, height);
+}
+
+void QuilletEffect::releaseSharedImages()
+{
+    resetMask (0, 0);
+}
+
+void QuilletEffect::resampleSharedMask (int width, int height)
+{
+    auto& state = shared();
+    if (state.mask == nullptr || width <= 0 || height <= 0
+        || (state.mask->width == width && state.mask->height == height))
+        return;
+
+    auto* resampled = resampledMask (*state.mask, width, height);
+    SharedState::releaseBuffer (state.mask);
+    state.mask = resampled;
+}
+
+SxImageAlphaByte* QuilletEffect::maskForSize (int width, int height)
+{
+    auto& state = shared();
+    if (state.fullSizeMask != nullptr && state.fullSizeMask->width == width && state.fullSizeMask->height == height)
+        return state.fullSizeMask;
+    return state.mask;
+}
+
+void QuilletEffect::releaseImages()
+{
+    Layer::releaseImages();
+    releaseStrokes();
+    releaseBoostedPhoto();
+
+    const auto* photo = currentPhoto();
+    resetMask (photo != nullptr ? photo->width : 0, photo != nullptr ? photo->height : 0);
+}
+
+void QuilletEffect::releaseImagesQuietly()
+{
+    Layer::releaseImagesQuietly();
+    releaseStrokes();
+    releaseBoostedPhoto();
+}
+
+void QuilletEffect::sourceSizeChanged()
+{
+    Layer::sourceSizeChanged();
+    if (const auto* photo = currentPhoto())
+        resampleSharedMask (photo->width, photo->height);
+}
+
+void QuilletEffect::sourceReplaced()
+{
+    Layer::sourceReplaced();
+    if (const auto* photo = currentPhoto())
+        resampleSharedMask (photo->width, photo->height);
+}
+
+void QuilletEffect::sourcesSwapped (const SxImageRgbaBytes* newSource, bool toFullSize)
+{
+    Layer::sourcesSwapped (newSource, toFullSize);
+
+    // Every effect object is told; the full-size copy is made once.
+    auto& state = shared();
+    if (! toFullSize)
+    {
+        SharedState::releaseBuffer (state.fullSizeMask);
+        return;
+    }
+
+    if (state.mask == nullptr || newSource == nullptr || newSource->isEmpty())
+        return;
+    if (state.fullSizeMask != nullptr && state.fullSizeMask->width == newSource->width
+        && state.fullSizeMask->height == newSource->height)
+        return;
+
+    // A mask that shows no photo needs no full-size stand-in: the final
+    // composition is left out for it anyway.
+    SharedState::releaseBuffer (state.fullSizeMask);
+    if (maskShowsPhoto (state.mask))
+        state.fullSizeMask = resampledMask (*state.mask, newSource->width, newSource->height);
+}
+
+void QuilletEffect::releaseStrokes()
+{
+    if (strokes != nullptr)
+        strokes->release();
+    strokes = nullptr;
+}
+
+void QuilletEffect::releaseBoostedPhoto()
+{
+    if (boostedPhoto != nullptr)
+        boostedPhoto->release();
+    boostedPhoto = nullptr;
+}
+
+//==============================================================================
+// Rendering
+
+void QuilletEffect::noteRenderStarted()
+{
+    shared().renderStartSeconds = nowSeconds();
+}
+
+void QuilletEffect::reportProgress (const juce::String& stage)
+{
+    if (progressListener)
+        progressListener (stage);
+}
+
+void QuilletEffect::render (RenderContext* renderContext)
+{
+    const std::lock_guard<std::mutex> renderGuard (shared().renderLock);
+    const std::lock_guard<std::recursive_mutex> gpuGuard (GPUImageOpenGLESContext::gpuLock());
+
+    renderLocked (renderContext);
+
+    const double started = shared().renderStartSeconds.exchange (0.0);
+    logRenderTime (nowSeconds() - started);
+
+    // Leave the shared context existing but not current on this thread, so
+    // the next render may come from another thread.
+    GPUImageOpenGLESContext::acquireContext();
+    GPUImageOpenGLESContext::resetUseCount();
+}
+
+void QuilletEffect::renderLocked (RenderContext* renderContext)
+{
+    if (shared().renderStartSeconds.load() == 0.0)
+        shared().renderStartSeconds = nowSeconds();
+
+    Layer::render (renderContext);
+
+    const SxImageRgbaBytes* source = renderContext != nullptr ? renderContext->image : nullptr;
+    SxImageRgbaBytes* work = resultImage;
+    if (source == nullptr || source->isEmpty() || work == nullptr || work->isEmpty())
+        return;
+
+    const int width = source->width;
+    const int height = source->height;
+
+    if (strokes != nullptr && ! sameSize (strokes, width, height))
+        releaseStrokes();
+    if (strokes == nullptr)
+        strokes = new SxImageRgbaBytes (width, height);
+    releaseBoostedPhoto();
+
+    const float scale = renderContext->scale;
+    renderScaleChanged (scale);
+
+    // The message thread may move a slider meanwhile; this render uses the
+    // values as they were when it started.
+    const QuilletEffectParameters p = parameters;
+    const QuilletRenderValues values (p, scale);
+
+    reportProgress ("orientation");
+    SxImageRgbaBytes* orientation = reducedForOrientation (*source, renderContext->fullSizeOrientation);
+    orientationField (orientation, renderContext->fullSizeOrientation, values.orientationPreBlur,
+                      values.orientationSmoothing);
+
+    reportProgress ("detail");
+    work->copyPixelsFrom (*source);
+    labSharpen (work, values.labRadius, values.labLightness, values.labColour, values.labColour);
+    if (values.darkStyle)
+        invertColours (work);
+
+    {
+        // The passes share the smoothing along the field: it is done once
+        // here, after which neither the detail image nor the field is read
+        // again. The field goes at once, and the detail image's buffer
+        // becomes the scratch result of each pass.
+        const auto& first = values.strokePass (1);
+        const StrokePassSession session (work, orientation, first.flowLength, first.scale);
+        orientation->release();
+
+        for (int i = 1; i <= QuilletRenderValues::strokePassCount; ++i)
+        {
+            reportProgress ("stroke pass " + juce::String (i) + " of " + juce::String (QuilletRenderValues::strokePassCount));
+            const auto v = values.strokePass (i);
+
+            // Every pass overwrites the whole of its result: the first goes
+            // straight into the stroke image, the others are merged into it.
+            auto* target = i == 1 ? strokes : work;
+            session.pass (target, v.strokeLength, v.angle, v.detailRadius, v.detailAmount, v.glowRadius, v.glowAmount);
+            if (i > 1)
+                lightenCombine (strokes, work, 1.0f);
+        }
+    }
+
+    // Inverted back: the lighten merge of inverted strokes keeps the darkest.
+    if (values.darkStyle)
+        invertColours (strokes);
+
+    reportProgress ("colour");
+    saturateContrastGamma (strokes, values.strokeSaturation, values.contrast, 0.0f, QuilletRenderValues::luminanceWeights);
+
+    if (values.postSharpenAmount != 0.0f)
+    {
+        reportProgress ("edge sharpening");
+        unsharp (strokes, values.postSharpenRadius, values.postSharpenAmount);
+    }
+
+    if (renderContext->final)
+    {
+        // The strokes become the result (the buffers trade places instead
+        // of copying); the old result buffer then holds the boosted photo.
+        std::swap (resultImage, strokes);
+        SxImageRgbaBytes* photo = strokes;
+        strokes = nullptr;
+
+        // A mask of zeros shows no photo: the composition would change
+        // nothing, so the photo is not boosted at all.
+        if (auto* mask = maskForSize (width, height); maskShowsPhoto (mask))
+        {
+            reportProgress ("photo through the mask");
+            photo->copyPixelsFrom (*source);
+            saturateContrastGamma (photo, values.photoSaturation, values.contrast, 0.0f, QuilletRenderValues::luminanceWeights);
+            compositeThroughMask (resultImage, photo, mask);
+        }
+        photo->release();
+    }
+    else
+    {
+        reportProgress ("photo colour");
+        boostedPhoto = new SxImageRgbaBytes (*source);
+        saturateContrastGamma (boostedPhoto, values.photoSaturation, values.contrast, 0.0f, QuilletRenderValues::luminanceWeights);
+        clearAll (resultImage);
+    }
+}
+
+SxImageRgbaBytes* QuilletEffect::getRenderedImage (RenderContext* renderContext)
+{
+    // A preview composes from the kept strokes: without them (after a final
+    // render, or when they no longer fit) it must render again.
+    if (renderContext != nullptr && ! renderContext->final && renderContext->image != nullptr
+        && ! sameSize (strokes, renderContext->image->width, renderContext->image->height))
+        setDirty (true);
+
+    renderWhenNeeded (renderContext);
+
+    if (renderContext == nullptr || renderContext->final || resultImage == nullptr || strokes == nullptr)
+        return resultImage;
+
+    const auto region = renderContext->regionWithin (resultImage->width, resultImage->height);
+    if (region.truncatedWidth() <= 0 || region.truncatedHeight() <= 0)
+        return resultImage;
+
+    copyRect (resultImage, strokes, region, (int) region.left, (int) region.top);
+
+    auto* mask = maskForSize (resultImage->width, resultImage->height);
+    if (mask != nullptr && boostedPhoto != nullptr)
+        compositeThroughMask (resultImage, boostedPhoto, mask, region);
+
+    return resultImage;
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <juce_core/juce_core.h>
+
+#include <array>
+
+class SxPropertySet;
+
+/** The settings keys of the line-art effect, in the order they are stored. */
+namespace QuilletEffectKeys
+{
+inline constexpr const char* preSharpen = "preSharpen";
+inline constexpr const char* preSharpenSize = "preSharpenSize";
+inline constexpr const char* colorizeEdges = "colorizeEdges";
+inline constexpr const char* strokeLength = "strokeLength";
+inline constexpr const char* sharpen = "sharpen";
+inline constexpr const char* brightenLight = "brightenLight";
+inline constexpr const char* smoothing = "smoothing";
+inline constexpr const char* postSharpen = "postSharpen";
+inline constexpr const char* saturation = "saturation";
+inline constexpr const char* contrast = "contrast";
+inline constexpr const char* strokeStyle = "strokeStyle";
+} // namespace QuilletEffectKeys
+
+/** The eleven parameters of the line-art effect with the values a new effect
+    holds before it is randomised. Floats run from 0 to 1; the two integers
+    select a detail style (0 Sharp, 1 Soft, 2 Glow) and a taper style
+    (0 Light, 1 Dark). */
+struct QuilletEffectParameters
+{
+    float preSharpen = 0.25f;
+    int preSharpenSize = 0;
+    float colorizeEdges = 0.25f;
+    float strokeLength = 0.5f;
+    float sharpen = 0.25f;
+    float brightenLight = 0.125f;
+    float smoothing = 0.25f;
+    float postSharpen = 0.25f;
+    float saturation = 0.25f;
+    float contrast = 0.25f;
+    int strokeStyle = 0;
+
+    static constexpr int detailStyleCount = 3;
+    static constexpr int taperStyleCount = 2;
+    static constexpr int darkTaperStyle = 1;
+
+    /** One row of the parameter table: the key and where the value lives.
+        Exactly one of floatField and intField is set; integers run from 0 to
+        intMaximum. */
+    struct Descriptor
+    {
+        const char* key;
+        float QuilletEffectParameters::* floatField;
+        int QuilletEffectParameters::* intField;
+        int intMaximum;
+    };
+
+    /** The table in storage order. */
+    static const std::array<Descriptor, 11>& descriptors();
+    /** The row of a key, or null. */
+    static const Descriptor* find (const juce::String& key);
+
+    /** Puts every value into its range: floats into [0, 1] (a value that is
+        not a finite number takes the initial value), integers into
+        [0, maximum]. Files from elsewhere can then never index outside a
+        table or drive a render with absurd lengths. */
+    void clampToRanges();
+
+    /** Reads the eleven keys (a missing key reads as 0), then clamps. */
+    void readFrom (const SxPropertySet& set);
+    /** Writes the eleven keys in table order: floats as numbers, the two
+        integers as integers. */
+    void writeTo (SxPropertySet& set) const;
+
+    /** Sets one value from text as typed by a user (a decimal point, no
+        locale). Refuses, with a message naming the key and its range, an
+        unknown key, text that is not a number, a fraction for an integer key
+        and a value outside the range; then nothing changes. */
+    juce::Result setFromText (const juce::String& key, const juce::String& text);
+
+    /** Draws every value except the taper style from random, each from its
+        own interval (detail 0.1 to 0.35, detail style 0 to 2, colourise 0 to
+        0.2, ...). */
+    void randomize (juce::Random& random);
+
+    /** The range of a key as text, for messages: "0 to 1", "0 to 2". */
+    static juce::String rangeText (const Descriptor& descriptor);
+
+    bool operator== (const QuilletEffectParameters& other) const;
+    bool operator!= (const QuilletEffectParameters& other) const { return ! (*this == other); }
+};

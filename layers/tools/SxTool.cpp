@@ -1,0 +1,74 @@
+#include "layers/tools/SxTool.h"
+
+#include "layers/tools/SxToolCallback.h"
+#include "layers/tools/SxToolOwnerCallback.h"
+#include "ui/SxBoundsText.h"
+#include "ui/SxComponent.h"
+
+SxTool::SxTool (const juce::String& name, const juce::Image& normalImage,
+                const juce::Image& overImage, const juce::Image& downImage)
+    : juce::ImageButton (name),
+      optionPanel (std::make_unique<SxComponent> ("toolUIComponent")),
+      normalFace (normalImage),
+      overFace (overImage),
+      downFace (downImage)
+{
+    SxBoundsText::apply (*optionPanel, "0, 0, left + parent.width, top + parent.height");
+    applyFaces();
+    addListener (this);
+}
+
+SxTool::~SxTool()
+{
+    removeListener (this);
+}
+
+void SxTool::applyFaces()
+{
+    const auto& normal = active ? downFace : normalFace;
+    const auto& over = active ? downFace : overFace;
+    // Rescaled into the button keeping proportions; the whole rectangle takes
+    // clicks (alpha threshold 0).
+    setImages (false, true, true,
+               normal, 1.0f, juce::Colours::transparentBlack,
+               over, 1.0f, juce::Colours::transparentBlack,
+               downFace, 1.0f, juce::Colours::transparentBlack,
+               0.0f);
+}
+
+void SxTool::toggle()
+{
+    if (auto* holder = SxToolOwnerCallback::getInstance())
+        holder->setCurrentTool (active ? nullptr : this);
+}
+
+void SxTool::setActive (bool shouldBeActive)
+{
+    active = shouldBeActive;
+
+    if (toolCallback != nullptr)
+        toolCallback->toolActiveChanged (this, active);
+
+    applyFaces();
+
+    if (view != nullptr && ! active)
+        view->setMouseCursor (juce::MouseCursor::NormalCursor);
+}
+
+void SxTool::refreshOptions()
+{
+    for (auto* child : optionPanel->getChildren())
+        if (auto* updater = dynamic_cast<SxUpdateComponent*> (child))
+            updater->updateFromModel();
+}
+
+void SxTool::repaintView()
+{
+    if (view != nullptr)
+        view->repaint();
+}
+
+void SxTool::buttonClicked (juce::Button*)
+{
+    toggle();
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+class SxTool;
+
+/** Told by a tool whenever its active state changes (the tool row and the
+    tab pages listen). */
+class SxToolCallback
+{
+public:
+    virtual ~SxToolCallback() = default;
+
+    virtual void toolActiveChanged (SxTool* tool, bool active) = 0;
+};

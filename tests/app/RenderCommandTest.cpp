@@ -1,0 +1,221 @@
+// The headless render command: arguments, exit statuses, the order in which
+// parameters are applied, preview size, and what is carried into the output.
+// Renders are tiny (GPU, llvmpipe).
+
+#include "app/RenderCommand.h"
+#include "imaging/PreviewSource.h"
+#include "layers/LayerDictionary.h"
+#include "layers/LayerKeys.h"
+#include "platform/ImageDecoder.h"
+#include "platform/ImageEncoder.h"
+#include "platform/ImageMetadata.h"
+#include "presets/SxPropertySet.h"
+#include "presets/SxSettingsFile.h"
+#include "tests/common/TestEnvironment.h"
+#include "tests/gpu/GpuTestSupport.h"
+#include "tests/platform/ImageCodecTestImages.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using quillet::app::RenderCommand;
+namespace platform = quillet::platform;
+
+class RenderCommandTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder = juce::File (quillet::test::testRootFolder()).getChildFile ("render-command");
+        folder.deleteRecursively();
+        ASSERT_TRUE (folder.createDirectory().wasOk());
+        writePhoto (folder.getChildFile ("photo.png"), 64, 48, false);
+    }
+
+    /** An opaque gradient; with transparentLeft the left quarter is transparent. */
+    void writePhoto (const juce::File& file, int width, int height, bool transparentLeft,
+                     const platform::ImageProperties& properties = {})
+    {
+        auto image = quillet::test::gradientImage (width, height, true);
+        image.properties = properties;
+        for (int y = 0; transparentLeft && y < height; ++y)
+            for (int x = 0; x < width / 4; ++x)
+                image.rgba[((size_t) y * (size_t) width + (size_t) x) * 4 + 3] = 0;
+        ASSERT_TRUE (platform::ImageEncoder::encode (image, platform::ImageFileFormat::png, 1.0f, file).wasOk());
+    }
+
+    int run (juce::StringArray arguments)
+    {
+        arguments.insert (0, "--render");
+        lines.clear();
+        return RenderCommand::run (arguments, folder, [this] (const juce::String& line) { lines.add (line); });
+    }
+
+    /** The value of one key in the "parameters:" line of the last run. */
+    juce::String parameter (const juce::String& key) const
+    {
+        for (const auto& line : lines)
+            if (line.contains ("] parameters: "))
+            {
+                auto pairs = juce::StringArray::fromTokens (line.fromFirstOccurrenceOf ("parameters: ", false, false), " ", "");
+                for (const auto& pair : pairs)
+                    if (pair.upToFirstOccurrenceOf ("=", false, false) == key)
+                        return pair.fromFirstOccurrenceOf ("=", false, false);
+            }
+        return {};
+    }
+
+    juce::File folder;
+    juce::StringArray lines;
+};
+
+struct StatusCase
+{
+    const char* description;
+    std::vector<const char*> arguments;
+    int status;
+};
+
+void PrintTo (const StatusCase& c, std::ostream* os) { *os << c.description; }
+
+class RenderCommandStatus : public RenderCommandTest,
+                            public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P (RenderCommandStatus, AnswersWithItsExitStatusAndWritesNothingOnFailure)
+{
+    const auto& c = GetParam();
+    folder.getChildFile ("folder.png").createDirectory();
+    folder.getChildFile ("not-a-photo.png").replaceWithText ("hello");
+    folder.getChildFile ("not-a-preset.pre").replaceWithText ("hello");
+
+    juce::StringArray arguments;
+    for (const auto* argument : c.arguments)
+        arguments.add (argument);
+
+    EXPECT_EQ (run (arguments), c.status) << c.description << "\n" << lines.joinIntoString ("\n");
+    EXPECT_FALSE (lines.isEmpty()) << "every outcome says something";
+    if (c.status != RenderCommand::success)
+    {
+        EXPECT_FALSE (folder.getChildFile ("out.png").exists());
+        EXPECT_EQ (folder.findChildFiles (juce::File::findFiles, false, ".*").size(), 0) << "no temporary file is left";
+    }
+    else
+    {
+        EXPECT_TRUE (folder.getChildFile ("out.png").existsAsFile());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Cases, RenderCommandStatus, ::testing::Values (
+    StatusCase { "renders", { "photo.png", "out.png", "--quality", "90", "--seed", "7" }, 0 },
+    StatusCase { "no paths", {}, 2 },
+    StatusCase { "one path", { "photo.png" }, 2 },
+    StatusCase { "three paths", { "photo.png", "out.png", "more.png" }, 2 },
+    StatusCase { "unknown format", { "photo.png", "out.gif" }, 2 },
+    StatusCase { "no extension", { "photo.png", "png" }, 2 },
+    StatusCase { "unknown option", { "photo.png", "out.png", "--fast" }, 2 },
+    StatusCase { "value out of range", { "photo.png", "out.png", "--set", "contrast=1.5" }, 2 },
+    StatusCase { "unknown key", { "photo.png", "out.png", "--set", "width=0.5" }, 2 },
+    StatusCase { "no value", { "photo.png", "out.png", "--set" }, 2 },
+    StatusCase { "quality above 100", { "photo.png", "out.png", "--quality", "101" }, 2 },
+    StatusCase { "seed not a number", { "photo.png", "out.png", "--seed", "x1" }, 2 },
+    StatusCase { "missing preset", { "photo.png", "out.png", "--preset", "none.pre" }, 2 },
+    StatusCase { "preset that is no settings file", { "photo.png", "out.png", "--preset", "not-a-preset.pre" }, 2 },
+    StatusCase { "missing input", { "none.png", "out.png" }, 3 },
+    StatusCase { "input that is no picture", { "not-a-photo.png", "out.png" }, 3 },
+    StatusCase { "output folder missing", { "photo.png", "missing/out.png" }, 4 },
+    StatusCase { "output is a folder", { "photo.png", "folder.png" }, 4 }));
+
+TEST_F (RenderCommandTest, ParametersStartAtTheInitialValuesThenThePresetThenEachSet)
+{
+    ASSERT_EQ (run ({ "photo.png", "out.png" }), RenderCommand::success);
+    EXPECT_EQ (parameter ("contrast"), "0.250");
+    EXPECT_EQ (parameter ("strokeStyle"), "0");
+
+    SxPropertySet preset;
+    preset.setDouble ("contrast", 0.9f);
+    preset.setDouble ("saturation", 0.7f);
+    preset.setInt ("strokeStyle", 1);
+    ASSERT_TRUE (SxSettingsFile::write (folder.getChildFile ("look.pre"), preset, nullptr));
+
+    ASSERT_EQ (run ({ "photo.png", "out.png", "--preset", "look.pre", "--set", "contrast=0.1" }), RenderCommand::success)
+        << lines.joinIntoString ("\n");
+    EXPECT_EQ (parameter ("contrast"), "0.100") << "--set comes last";
+    EXPECT_EQ (parameter ("saturation"), "0.700");
+    EXPECT_EQ (parameter ("strokeStyle"), "1");
+    EXPECT_EQ (parameter ("smoothing"), "0.000") << "a key the preset lacks reads as 0";
+}
+
+TEST_F (RenderCommandTest, APresetMayHoldAWholeLayerStack)
+{
+    SxPropertySet effect;
+    effect.setDouble ("strokeLength", 0.8f);
+    effect.setInt ("preSharpenSize", 2);
+    SxPropertySet stack;
+    stack.setInt (LayerKeys::layerCount, 1);
+    stack.setText (LayerKeys::classNameKey (1), "QuilletEffect");
+    stack.setText (LayerKeys::effectDictionaryKey (1), LayerDictionary::toEffectText (effect));
+    ASSERT_TRUE (SxSettingsFile::write (folder.getChildFile ("project-like.pre"), stack, nullptr));
+
+    ASSERT_EQ (run ({ "photo.png", "out.png", "--preset", "project-like.pre" }), RenderCommand::success)
+        << lines.joinIntoString ("\n");
+    EXPECT_EQ (parameter ("strokeLength"), "0.800");
+    EXPECT_EQ (parameter ("preSharpenSize"), "2");
+
+    SxPropertySet other;
+    other.setInt (LayerKeys::layerCount, 1);
+    other.setText (LayerKeys::classNameKey (1), "SomeOtherEffect");
+    ASSERT_TRUE (SxSettingsFile::write (folder.getChildFile ("other.pre"), other, nullptr));
+    EXPECT_EQ (run ({ "photo.png", "out.png", "--preset", "other.pre" }), RenderCommand::badArguments);
+}
+
+TEST_F (RenderCommandTest, ASeedGivesRepeatableRandomisedParameters)
+{
+    ASSERT_EQ (run ({ "photo.png", "out.png", "--seed", "12345" }), RenderCommand::success);
+    const auto first = parameter ("smoothing") + parameter ("postSharpen") + parameter ("preSharpenSize");
+    ASSERT_EQ (run ({ "photo.png", "out.png", "--seed", "12345" }), RenderCommand::success);
+    EXPECT_EQ (parameter ("smoothing") + parameter ("postSharpen") + parameter ("preSharpenSize"), first);
+    EXPECT_NE (parameter ("postSharpen"), "0.250");
+}
+
+TEST_F (RenderCommandTest, PreviewRendersAtThePreviewSourceSize)
+{
+    writePhoto (folder.getChildFile ("wide.png"), 300, 40, false);
+    ASSERT_EQ (run ({ "wide.png", "preview.png", "--preview" }), RenderCommand::success) << lines.joinIntoString ("\n");
+
+    platform::DecodedImage written;
+    ASSERT_TRUE (platform::ImageDecoder::decode (folder.getChildFile ("preview.png"), written).wasOk());
+    const auto expected = PreviewSource::fittedSize (300, 40);
+    EXPECT_EQ (written.width, expected.width);
+    EXPECT_EQ (written.height, expected.height);
+    EXPECT_TRUE (lines.joinIntoString ("\n").contains ("stroke pass 12 of 12")) << "progress names the passes";
+}
+
+TEST_F (RenderCommandTest, JpegIsFlattenedOntoWhiteAndKeepsResolutionAndExif)
+{
+    platform::ImageProperties properties;
+    properties.dpiX = 300.0f;
+    properties.dpiY = 240.0f;
+    ASSERT_TRUE (platform::ImageMetadata::setExifValue (properties.exif, "Exif.Image.Make", "Quillet Test Camera"));
+    writePhoto (folder.getChildFile ("clear.png"), 96, 64, true, properties);
+
+    ASSERT_EQ (run ({ "clear.png", "out.jpg", "--quality", "95" }), RenderCommand::success) << lines.joinIntoString ("\n");
+    ASSERT_EQ (run ({ "clear.png", "out.png" }), RenderCommand::success);
+
+    platform::DecodedImage jpeg, png;
+    ASSERT_TRUE (platform::ImageDecoder::decode (folder.getChildFile ("out.jpg"), jpeg).wasOk());
+    ASSERT_TRUE (platform::ImageDecoder::decode (folder.getChildFile ("out.png"), png).wasOk());
+    ASSERT_EQ (jpeg.width, 96);
+    ASSERT_EQ (jpeg.height, 64);
+
+    // Well inside the transparent quarter: white in the JPEG, still transparent in the PNG.
+    const size_t inside = ((size_t) 32 * 96 + 8) * 4;
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GE (jpeg.rgba[inside + (size_t) c], 245) << "channel " << c;
+    EXPECT_LT (png.rgba[inside + 3], 16);
+
+    EXPECT_FLOAT_EQ (jpeg.properties.dpiX, 300.0f);
+    EXPECT_FLOAT_EQ (jpeg.properties.dpiY, 240.0f);
+    EXPECT_EQ (platform::ImageMetadata::exifValue (jpeg.properties.exif, "Exif.Image.Make"), "Quillet Test Camera");
+}
+} // namespace

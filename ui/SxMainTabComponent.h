@@ -1,0 +1,75 @@
+#pragma once
+
+#include "layers/tools/SxToolCallback.h"
+#include "ui/SxControlChangedCallback.h"
+#include "ui/SxImageButton.h"
+#include "ui/SxLayoutComponent.h"
+
+#include <memory>
+
+class SxMainTabComponentCallback;
+
+/** One page of a layer's parameter panel: a column of controls with a tab
+    button that the tab bar shows.
+
+    The page owns the items added with addItem and deletes them with itself;
+    items stack top to bottom in the order added (an item of height 0 gets
+    45), with spacing between them, each as wide as the page. Items that are
+    SxUpdateComponents join the page's update registry. */
+class SxMainTabComponent : public SxLayoutComponent,
+                           public SxToolCallback,
+                           public SxControlChangedCallback
+{
+public:
+    static constexpr int defaultItemHeight = 45;
+    static constexpr int topMargin = 10;
+
+    SxMainTabComponent (bool fullWidth, bool scrollable, int spacing = 6);
+    ~SxMainTabComponent() override;
+
+    /** Takes the item over, adds it below the others and lays the column out. */
+    void addItem (juce::Component* item);
+    /** Removes and deletes an item added here. */
+    void removeItem (juce::Component* item);
+    int getItemCount() const noexcept { return items.size(); }
+    juce::Component* getItem (int index) const noexcept { return items[index]; }
+    /** Places the items top to bottom; returns the column's content height. */
+    int layoutItems();
+
+    /** The page name, also the tab button's caption (its tooltip). */
+    void setName (const juce::String& newName) override;
+    juce::String getTabName() const { return tabName; }
+
+    /** Makes the tab button again with these images (normal, hover, selected). */
+    void setTabImages (const juce::Image& normal, const juce::Image& hover, const juce::Image& selected);
+    /** "SxHomeTabButton", half the size of the normal image. */
+    SxImageButton& getTabButton() noexcept { return *tabButton; }
+    const juce::Image& getNormalTabImage() const noexcept { return normalTabImage; }
+    const juce::Image& getHoverTabImage() const noexcept { return hoverTabImage; }
+    const juce::Image& getSelectedTabImage() const noexcept { return selectedTabImage; }
+
+    /** Told when the page is shown; not owned, may be null. */
+    void setPageCallback (SxMainTabComponentCallback* newCallback) noexcept { pageCallback = newCallback; }
+    SxMainTabComponentCallback* getPageCallback() const noexcept { return pageCallback; }
+    /** Tells the page callback that this page is now the one shown. */
+    void notifyShown();
+
+    /** A tool of the page changed state: the page's controls re-read their values. */
+    void toolActiveChanged (SxTool* tool, bool active) override;
+    /** A control of the page changed: the page's controls re-read their values. */
+    void controlChanged (juce::Component* control) override;
+
+    void resized() override;
+
+private:
+    void makeTabButton();
+
+    juce::String tabName;
+    std::unique_ptr<SxImageButton> tabButton;
+    juce::Image normalTabImage, hoverTabImage, selectedTabImage;
+    juce::OwnedArray<juce::Component> items;
+    SxMainTabComponentCallback* pageCallback = nullptr;
+    const int spacing;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxMainTabComponent)
+};
