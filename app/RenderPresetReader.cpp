@@ -2,6 +2,7 @@
 
 #include "layers/LayerKeys.h"
 #include "presets/SxSettingsFile.h"
+#include "presets/Utf8Text.h"
 
 namespace quillet::app
 {
@@ -23,7 +24,11 @@ juce::Result RenderPresetReader::read (const juce::File& file, SxPropertySet& se
         {
             if (file.getSize() > maximumXmlBytes)
                 return juce::Result::fail ("not a settings file");
-            if (! set.fromPlistText (file.loadFileAsString()))
+            // Decoded through our own reader: the framework's walks past the end
+            // of malformed UTF-8.
+            juce::MemoryBlock bytes;
+            if (! file.loadFileAsData (bytes)
+                || ! set.fromPlistText (Utf8Text::fromBytes (static_cast<const char*> (bytes.getData()), bytes.getSize())))
                 return juce::Result::fail ("not a settings file (neither VER3, VER2 nor a property list)");
             break;
         }

@@ -88,6 +88,9 @@ TEST_P (RenderCommandStatus, AnswersWithItsExitStatusAndWritesNothingOnFailure)
     folder.getChildFile ("folder.png").createDirectory();
     folder.getChildFile ("not-a-photo.png").replaceWithText ("hello");
     folder.getChildFile ("not-a-preset.pre").replaceWithText ("hello");
+    // A property list cut inside a multi-byte sequence: malformed UTF-8 at the very end.
+    const char brokenText[] = "<?xml version=\"1.0\"?><plist><dict><key>contrast\xe2\x82";
+    folder.getChildFile ("broken-text.pre").replaceWithData (brokenText, sizeof (brokenText) - 1);
 
     juce::StringArray arguments;
     for (const auto* argument : c.arguments)
@@ -121,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P (Cases, RenderCommandStatus, ::testing::Values (
     StatusCase { "seed not a number", { "photo.png", "out.png", "--seed", "x1" }, 2 },
     StatusCase { "missing preset", { "photo.png", "out.png", "--preset", "none.pre" }, 2 },
     StatusCase { "preset that is no settings file", { "photo.png", "out.png", "--preset", "not-a-preset.pre" }, 2 },
+    StatusCase { "preset with malformed text", { "photo.png", "out.png", "--preset", "broken-text.pre" }, 2 },
     StatusCase { "missing input", { "none.png", "out.png" }, 3 },
     StatusCase { "input that is no picture", { "not-a-photo.png", "out.png" }, 3 },
     StatusCase { "output folder missing", { "photo.png", "missing/out.png" }, 4 },
