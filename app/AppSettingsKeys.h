@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PreferenceKeys.h"
+
 // Keys of the user settings file written by the application shell. Every key
 // is named here once; readers give their default at the call through the
 // typed getters of juce::PropertiesFile.
@@ -9,8 +11,8 @@ inline constexpr const char* windowSavedState = "windowSavedState";
 inline constexpr const char* windowSavedStateFullScreen = "windowSavedStateFullScreen";
 inline constexpr const char* freshProject = "freshProject";
 inline constexpr const char* lastVersionNumber = "lastVersionNumber";
-inline constexpr const char* useImageLocation = "useImageLocation";
-inline constexpr const char* showToolTips = "showToolTips";
+inline constexpr const char* useImageLocation = quillet::ui::preferenceKeys::useImageLocation;
+inline constexpr const char* showToolTips = quillet::ui::preferenceKeys::showToolTips;
 inline constexpr const char* presetManagerOpened = "PresetManagerOpened";
 inline constexpr const char* effectControlComponentOpened = "effectControlComponentOpened";
 inline constexpr const char* lastNotifyValue = "lastNotifyValue";

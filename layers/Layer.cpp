@@ -231,6 +231,14 @@ juce::String Layer::getDisplayName() const
     return name.isEmpty() ? getTypeName() : name;
 }
 
+juce::Array<SxTool*> Layer::getTools() const
+{
+    juce::Array<SxTool*> copy;
+    for (auto* tool : tools)
+        copy.add (tool);
+    return copy;
+}
+
 int Layer::getPreferredTab() const
 {
     return preferredTab == -1 ? getDefaultTab() : preferredTab;

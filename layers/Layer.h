@@ -89,6 +89,8 @@ public:
     virtual void removeTool (SxTool* tool);
     virtual SxTool* getCurrentTool() const { return currentTool; }
     virtual bool hasTools() const { return ! tools.isEmpty(); }
+    /** The layer's tools in order (owned by the layer). */
+    juce::Array<SxTool*> getTools() const;
     /** Forwarded to the modules. */
     virtual void createTools();
     virtual bool acceptsTool (SxTool*) { return true; }
@@ -166,6 +168,8 @@ public:
     virtual void setSelected (bool shouldBeSelected) { selected = shouldBeSelected; }
     /** preferredTab, or getDefaultTab() when it is -1. */
     virtual int getPreferredTab() const;
+    /** The page the user chose last; -1 for no preference. */
+    void setPreferredTab (int index) noexcept { preferredTab = index; }
     virtual int getDefaultTab() const { return 0; }
     virtual bool isVisible() const { return visible; }
     virtual void setVisible (bool shouldBeVisible) { visible = shouldBeVisible; }

@@ -63,7 +63,13 @@ namespace
     {
     public:
         ControlRow() : SxLayoutComponent (false, false) {}
-        ~ControlRow() override { deleteAllChildren(); }
+        ~ControlRow() override
+        {
+            // The two controls are the row's updated children; the column
+            // machinery underneath is the base's own.
+            for (auto* control : getRegisteredComponents())
+                delete control;
+        }
     };
 
     /** One key press of '[' or ']' moves the brush size by this much. */

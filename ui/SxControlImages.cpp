@@ -7,8 +7,9 @@ namespace
 // Private hash codes for JUCE's image cache; far from the small numbers that
 // loaders derive from file hashes.
 constexpr juce::int64 cacheBase = 0x5378436f6e7400LL;
+} // namespace
 
-juce::Image cached (int key, int width, int height, const std::function<void (juce::Graphics&)>& draw)
+juce::Image SxControlImages::cached (int key, int width, int height, const std::function<void (juce::Graphics&)>& draw)
 {
     const auto hash = cacheBase + key;
     auto image = juce::ImageCache::getFromHashCode (hash);
@@ -24,6 +25,8 @@ juce::Image cached (int key, int width, int height, const std::function<void (ju
     return image;
 }
 
+namespace
+{
 const juce::Colour turquoise (79, 195, 212);
 const juce::Colour darkTurquoise (28, 112, 131);
 } // namespace

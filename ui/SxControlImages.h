@@ -2,12 +2,19 @@
 
 #include <juce_graphics/juce_graphics.h>
 
+#include <functional>
+
 /** The fixed bitmaps of the controls, drawn once in code at twice their
     on-screen size (they are drawn at half their pixel size where the
     controls say so) and kept in JUCE's image cache. */
 class SxControlImages
 {
 public:
+    /** The image kept in JUCE's cache under the key, drawn by `draw` the first
+        time. Keys are the toolkit's own: controls below 1000, panels from
+        1000 up. */
+    static juce::Image cached (int key, int width, int height, const std::function<void (juce::Graphics&)>& draw);
+
     /** The box of a checkbox, 30 x 30. */
     static juce::Image checkbox (bool checked);
 

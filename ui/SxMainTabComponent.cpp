@@ -18,26 +18,18 @@ namespace
         return image;
     }
 
-    /** Unless the page is full width its column sits 5 px in from the left
-        and is 13 px narrower, leaving room for the scroll bar. */
-    constexpr int columnInset = 5;
-    constexpr int columnNarrowing = 13;
 }
 
 SxMainTabComponent::SxMainTabComponent (bool fullWidth, bool scrollable, int itemSpacing)
-    : SxLayoutComponent (fullWidth, scrollable),
+    : SxLayoutComponent (fullWidth, scrollable, itemSpacing),
       normalTabImage (defaultTabImage (juce::Colour (0xff5a5a5a))),
       hoverTabImage (defaultTabImage (juce::Colour (0xff7a7a7a))),
-      selectedTabImage (defaultTabImage (juce::Colour (0xff3fb8af))),
-      spacing (itemSpacing)
+      selectedTabImage (defaultTabImage (juce::Colour (0xff3fb8af)))
 {
     makeTabButton();
 }
 
-SxMainTabComponent::~SxMainTabComponent()
-{
-    items.clear();
-}
+SxMainTabComponent::~SxMainTabComponent() = default;
 
 void SxMainTabComponent::makeTabButton()
 {
@@ -65,50 +57,6 @@ void SxMainTabComponent::setName (const juce::String& newName)
     tabButton->setButtonText (newName);
 }
 
-void SxMainTabComponent::addItem (juce::Component* item)
-{
-    if (item == nullptr || items.contains (item))
-        return;
-
-    items.add (item);
-    addAndMakeVisible (item);
-    layoutItems();
-}
-
-void SxMainTabComponent::removeItem (juce::Component* item)
-{
-    if (! items.contains (item))
-        return;
-
-    removeChildComponent (item);
-    items.removeObject (item);
-    layoutItems();
-}
-
-int SxMainTabComponent::layoutItems()
-{
-    const int x = isFullWidth() ? 0 : columnInset;
-    const int width = juce::jmax (0, isFullWidth() ? getWidth() : getWidth() - columnNarrowing);
-    int y = topMargin;
-    bool first = true;
-
-    for (auto* item : items)
-    {
-        // A hidden row (alpha 0) takes no space.
-        if (item->getAlpha() == 0.0f)
-            continue;
-
-        if (! first)
-            y += spacing;
-        first = false;
-
-        const int height = item->getHeight() > 0 ? item->getHeight() : defaultItemHeight;
-        item->setBounds (x, y, width, height);
-        y += height;
-    }
-    return y;
-}
-
 void SxMainTabComponent::notifyShown()
 {
     if (pageCallback != nullptr)
@@ -123,9 +71,4 @@ void SxMainTabComponent::toolActiveChanged (SxTool*, bool)
 void SxMainTabComponent::controlChanged (juce::Component*)
 {
     updateFromModel();
-}
-
-void SxMainTabComponent::resized()
-{
-    layoutItems();
 }

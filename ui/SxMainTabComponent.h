@@ -9,32 +9,15 @@
 
 class SxMainTabComponentCallback;
 
-/** One page of a layer's parameter panel: a column of controls with a tab
-    button that the tab bar shows.
-
-    The page owns the items added with addItem and deletes them with itself;
-    items stack top to bottom in the order added (an item of height 0 gets
-    45), with spacing between them, each as wide as the page. Items that are
-    SxUpdateComponents join the page's update registry. */
+/** One page of a layer's parameter panel: a column of controls (see
+    SxLayoutComponent) with a tab button that the tab bar shows. */
 class SxMainTabComponent : public SxLayoutComponent,
                            public SxToolCallback,
                            public SxControlChangedCallback
 {
 public:
-    static constexpr int defaultItemHeight = 45;
-    static constexpr int topMargin = 10;
-
     SxMainTabComponent (bool fullWidth, bool scrollable, int spacing = 6);
     ~SxMainTabComponent() override;
-
-    /** Takes the item over, adds it below the others and lays the column out. */
-    void addItem (juce::Component* item);
-    /** Removes and deletes an item added here. */
-    void removeItem (juce::Component* item);
-    int getItemCount() const noexcept { return items.size(); }
-    juce::Component* getItem (int index) const noexcept { return items[index]; }
-    /** Places the items top to bottom; returns the column's content height. */
-    int layoutItems();
 
     /** The page name, also the tab button's caption (its tooltip). */
     void setName (const juce::String& newName) override;
@@ -59,17 +42,13 @@ public:
     /** A control of the page changed: the page's controls re-read their values. */
     void controlChanged (juce::Component* control) override;
 
-    void resized() override;
-
 private:
     void makeTabButton();
 
     juce::String tabName;
     std::unique_ptr<SxImageButton> tabButton;
     juce::Image normalTabImage, hoverTabImage, selectedTabImage;
-    juce::OwnedArray<juce::Component> items;
     SxMainTabComponentCallback* pageCallback = nullptr;
-    const int spacing;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SxMainTabComponent)
 };

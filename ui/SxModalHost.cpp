@@ -14,6 +14,29 @@ SxModalHost::~SxModalHost()
 {
     if (currentHost == this)
         currentHost = nullptr;
+
+    // Pieces still showing would otherwise outlive the component they sit
+    // in, with their timers and posted messages still pointing at it.
+    for (auto& piece : adoptedPieces)
+        delete piece.getComponent();
+}
+
+void SxModalHost::adoptPiece (juce::Component* piece)
+{
+    if (piece == nullptr)
+        return;
+
+    adoptedPieces.removeIf ([piece] (auto& p) { return p == nullptr || p == piece; });
+    adoptedPieces.add (piece);
+}
+
+juce::Array<juce::Component*> SxModalHost::getAdoptedPieces() const
+{
+    juce::Array<juce::Component*> alive;
+    for (auto& piece : adoptedPieces)
+        if (piece != nullptr)
+            alive.add (piece.getComponent());
+    return alive;
 }
 
 SxModalHost* SxModalHost::getCurrent() noexcept

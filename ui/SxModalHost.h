@@ -47,6 +47,13 @@ public:
         render, a save), during which call-out boxes stay open. */
     virtual bool isBusyWithModalOperation() const { return false; }
 
+    /** A self-deleting piece (dialog, alert) that is showing: the host
+        deletes it if it is still there when the host goes. A piece that
+        deletes itself first simply drops out. */
+    void adoptPiece (juce::Component* piece);
+    /** The adopted pieces still alive. */
+    juce::Array<juce::Component*> getAdoptedPieces() const;
+
     /** Whether the main look-and-feel may play the alert sound; set at first. */
     bool isAlertAllowed() const noexcept { return alertAllowed; }
 
@@ -59,6 +66,7 @@ protected:
 
 private:
     bool alertAllowed = true;
+    juce::Array<juce::Component::SafePointer<juce::Component>> adoptedPieces;
 
     JUCE_DECLARE_NON_COPYABLE (SxModalHost)
 };

@@ -52,6 +52,7 @@ void SxScrollingSegmentController::addSegments (const juce::StringArray& caption
         scroller->setScrollBarsShown (false, false, false, true);
         scroller->setScrollBarThickness (0);
         scroller->setDragToScroll (true);
+        scroller->setScrollsHorizontally (true);
         scroller->setScrollerCallback (this);
         addAndMakeVisible (*scroller, -1);
         row = std::make_unique<juce::Component> ("SxScrollingSegmentControllerRow");

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <juce_core/juce_core.h>
+
 class SxTool;
 
 /** The holder of the current tool (the main component), as tools and layers
@@ -15,6 +17,8 @@ public:
     virtual void setCurrentTool (SxTool* tool) = 0;
     /** The application's pan tool, or null. */
     virtual SxTool* getPanTool() = 0;
+    /** The tools every layer shares, shown first in the tool row. */
+    virtual juce::Array<SxTool*> getGlobalTools() { return {}; }
 
     /** The registered holder, or null. Message thread only. */
     static SxToolOwnerCallback* getInstance();

@@ -39,7 +39,7 @@ TEST_F (SxLayoutComponentTest, UpdatesRegisteredChildrenInOrderAndSkipsOthers)
     layout.addAndMakeVisible (image);
     layout.addAndMakeVisible (b, 0); // z-order does not change the update order
 
-    EXPECT_EQ (layout.getNumChildComponents(), 5);
+    EXPECT_EQ (layout.getNumChildComponents(), 5 + 1); // and the column's scroller
     EXPECT_EQ (layout.getRegisteredComponents(), (juce::Array<juce::Component*> { &c, &a, &image, &b }));
 
     layout.updateFromModel();

@@ -58,8 +58,10 @@ TEST_F (MainTabPage, ItemsStackTopToBottomAndHiddenRowsTakeNoSpace)
         page.addItem (hidden);
         page.addItem (unsized);
 
-        EXPECT_EQ (first->getBounds(), juce::Rectangle<int> (c.expectedX, 10, c.expectedWidth, 30));
-        EXPECT_EQ (unsized->getBounds(), juce::Rectangle<int> (c.expectedX, 46, c.expectedWidth, 45));
+        // Items sit in the page's column, inside its scroller.
+        auto onPage = [&page] (juce::Component* item) { return page.getLocalArea (item->getParentComponent(), item->getBounds()); };
+        EXPECT_EQ (onPage (first), juce::Rectangle<int> (c.expectedX, 10, c.expectedWidth, 30));
+        EXPECT_EQ (onPage (unsized), juce::Rectangle<int> (c.expectedX, 46, c.expectedWidth, 45));
         EXPECT_EQ (page.layoutItems(), 91);
     }
 }

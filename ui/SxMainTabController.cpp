@@ -1,0 +1,86 @@
+#include "ui/SxMainTabController.h"
+
+#include "layers/Layer.h"
+#include "ui/SxBoundsText.h"
+#include "ui/SxMainTabComponent.h"
+#include "ui/SxMainTabControllerCallback.h"
+#include "ui/SxTabSegmentController.h"
+
+SxMainTabController::SxMainTabController() : SxComponent ("SxMainTabController") {}
+
+SxMainTabController::~SxMainTabController()
+{
+    if (tabBar != nullptr)
+        tabBar->setOwner (nullptr);
+    removeAllChildren();
+}
+
+void SxMainTabController::setTabBar (SxTabSegmentController* bar)
+{
+    if (tabBar != nullptr)
+        tabBar->setOwner (nullptr);
+    tabBar = bar;
+    if (tabBar != nullptr)
+        tabBar->setOwner (this);
+}
+
+void SxMainTabController::clearTabs()
+{
+    removeAllChildren();
+    pages.clear();
+    if (tabBar != nullptr)
+        tabBar->clearButtons();
+    selectedIndex = -1;
+}
+
+void SxMainTabController::addTab (SxMainTabComponent* page)
+{
+    if (page == nullptr || pages.contains (page))
+        return;
+
+    pages.add (page);
+    addAndMakeVisible (page, -1);
+    page->setComponentID (page->getTabName());
+    SxBoundsText::apply (*page, "0, 0, parent.width, parent.height");
+    page->setAlpha (0.0f);
+    page->setInterceptsMouseClicks (false, false);
+
+    if (tabBar != nullptr)
+        tabBar->addButton (&page->getTabButton());
+}
+
+void SxMainTabController::selectTab (int index, bool notify)
+{
+    if (index == selectedIndex || ! juce::isPositiveAndBelow (index, pages.size()))
+        return;
+
+    if (tabBar != nullptr)
+        tabBar->selectTab (index, false, false);
+
+    if (auto* old = pages[selectedIndex])
+    {
+        old->setAlpha (0.0f);
+        old->setInterceptsMouseClicks (false, false);
+    }
+
+    auto* page = pages[index];
+    page->setAlpha (1.0f);
+    page->setInterceptsMouseClicks (true, true);
+    page->toFront (false);
+    selectedIndex = index;
+
+    if (notify && layer != nullptr)
+        layer->setPreferredTab (index);
+
+    page->notifyShown();
+
+    if (callback != nullptr)
+        callback->mainTabSelected (this, index);
+}
+
+void SxMainTabController::pageClicked (SxMainTabComponent* page)
+{
+    const int index = pages.indexOf (page);
+    if (index >= 0 && index != selectedIndex)
+        selectTab (index, true);
+}
