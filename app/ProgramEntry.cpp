@@ -4,18 +4,51 @@
 #include "app/OpenCommandLine.h"
 #include "app/RenderCommand.h"
 #include "app/RenderCommandOptions.h"
+#include "platform/DisplayCheck.h"
 #include "platform/SingleInstance.h"
 
 #include <cstdio>
 
 namespace quillet::app
 {
+juce::String programUsage()
+{
+    return "usage: quillet-art [PHOTO | PROJECT.nvp]\n"
+           "       quillet-art --render INPUT OUTPUT [--preset FILE] [--set KEY=VALUE]... [--seed N] [--preview] [--quality 0-100]\n"
+           "       quillet-art --help | --version\n"
+           "\n"
+           "With a photo or project, opens it (in the running window when there is one).\n"
+           "--render draws INPUT as line art into OUTPUT (format from its extension) without a window.\n"
+           "  --preset FILE   start from a saved preset\n"
+           "  --set KEY=VALUE set one value: preSharpen, preSharpenSize, colorizeEdges, strokeLength, sharpen,\n"
+           "                  brightenLight, smoothing, postSharpen, saturation, contrast, strokeStyle\n"
+           "  --seed N        random values from seed N\n"
+           "  --preview       render at preview size (longer side at most 1500)\n"
+           "  --quality Q     JPEG / JPEG 2000 quality, 0-100\n";
+}
+
+juce::String programVersionLine (const juce::String& applicationName)
+{
+    return applicationName + " " + JUCE_APPLICATION_VERSION_STRING;
+}
+
 int runProgram (int argc, char* argv[], const juce::String& applicationName,
                 juce::JUCEApplicationBase::CreateInstanceFunction createApplication)
 {
     juce::StringArray arguments;
     for (int i = 1; i < argc; ++i)
         arguments.add (juce::String::fromUTF8 (argv[i]));
+
+    if (arguments.size() == 1 && (arguments[0] == "--help" || arguments[0] == "-h"))
+    {
+        std::fputs (programUsage().toRawUTF8(), stdout);
+        return 0;
+    }
+    if (arguments.size() == 1 && arguments[0] == "--version")
+    {
+        std::printf ("%s\n", programVersionLine (applicationName).toRawUTF8());
+        return 0;
+    }
 
     // A headless render needs no window, no display and no running instance.
     if (RenderCommandOptions::isRenderCommand (arguments))
@@ -40,6 +73,14 @@ int runProgram (int argc, char* argv[], const juce::String& applicationName,
         case platform::SingleInstance::Claim::primary:
             GenericApplication::setInstanceChannel (&instance);
             break;
+    }
+
+    // Without a display the framework would die making the first window.
+    if (! platform::canOpenDisplay())
+    {
+        GenericApplication::setInstanceChannel (nullptr);
+        std::fprintf (stderr, "%s\n", noDisplayMessage);
+        return 1;
     }
 
     juce::JUCEApplicationBase::createInstance = createApplication;
