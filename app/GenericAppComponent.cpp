@@ -4,6 +4,8 @@
 #include "app/OpenCommandLine.h"
 #include "app/OpenEventLog.h"
 #include "platform/AppFolders.h"
+#include "platform/UrlLauncher.h"
+#include "ui/SxAlertComponent.h"
 
 namespace keys = quillet::app::settingsKeys;
 
@@ -211,6 +213,19 @@ void GenericAppComponent::showAbout()
                                       .withButton ("OK")
                                       .withAssociatedComponent (this),
                                   nullptr);
+}
+
+void GenericAppComponent::openUrl (const juce::String& address)
+{
+    if (quillet::platform::launchAddress (address))
+        return;
+
+    const auto message = quillet::platform::isLaunchableAddress (address)
+                             ? juce::String ("The address could not be opened: no web browser or mail program answered.")
+                             : juce::String ("Only https and mail addresses are opened.");
+    auto* alert = new SxAlertComponent ("openUrlAlert", "Cannot Open Address", message, nullptr);
+    if (! alert->show())
+        delete alert;
 }
 
 //==============================================================================

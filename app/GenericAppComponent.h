@@ -77,6 +77,13 @@ public:
     virtual void memoryWarningReceived() {}
 
     void showAbout();
+    /** Opens a web or mail address in the desktop's application for it. Only
+        https: and mailto: addresses are started; anything else, or a failed
+        start, gets a short alert. */
+    void openUrl (const juce::String& address);
+
+    // SxModalHost: dialogs and alerts are placed in this component.
+    juce::Component* getHostComponent() override { return this; }
 
     /** Gives the controls to the user once an image is shown, unless a tool
         mode or a modal panel holds them. */

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GenericAppComponentLayers.h"
+#include "app/ProductLinks.h"
 
 /** Quillet Art's main component: the product's answers to the questions the
     generic component asks. */
@@ -14,7 +15,7 @@ public:
     juce::String getBundleIdentifier() const override { return "com.nuvorasoftware.quilletart"; }
     juce::String getProjectExtension() const override { return "nvp"; }
     juce::String getShareHashtag() const override { return "#QuilletArt"; }
-    juce::String getInfoPageUrl() const override { return "https://www.nuvorasoftware.com/quillet-art"; }
+    juce::String getInfoPageUrl() const override { return quillet::app::productLinks::infoPage; }
     bool supportsHostPlugins() const override { return true; }
     bool usesLayeredPresets() const override { return false; }
     bool showsProjectMenuItems() const override { return false; }

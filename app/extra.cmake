@@ -1,4 +1,4 @@
-# Tests that start the real program (hand-off, entry messages) it learns the path
+# Tests that start the real program (hand-off, entry messages) learn its path
 # through a definition. The tests folder is added after this file is read, so
 # the wiring runs once the whole project has been configured.
 function(quillet_app_wire_program_tests)

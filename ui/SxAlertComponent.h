@@ -3,12 +3,12 @@
 #include "ui/SxAlertPaintComponent.h"
 #include "ui/SxComponent.h"
 #include "ui/SxControlChangedCallback.h"
+#include "ui/SxLabelledImageButton.h"
 #include "ui/SxModalPresentation.h"
 #include "ui/SxPanelComponent.h"
 
 #include <memory>
 
-class SxLabelledImageButton;
 
 /** What every alert shares: the dialog frame filling it, the drop-in from
     above, timer 1 pinning it at rest, and a single answer.
