@@ -233,34 +233,31 @@ void AppDelegate::setSwitch()
             authorize();
             break;
         case 4:
-            topTextField.setText ("Success", juce::dontSendNotification);
-            authorizationRef.reset();
-            showOnly (summaryView);
-            setBubble (3, false);
-            setBubble (4, true);
-            markReached (4);
-            continueButton.setEnabled (true);
-            continueButton.setButtonText ("Finish");
-            goBackButton.setEnabled (false);
-            continueQuits = true;
+            showLastPage ("Success", summaryView, "Finish");
             break;
         case 5:
-            topTextField.setText ("Failure", juce::dontSendNotification);
-            authorizationRef.reset();
             failedList.setText (failedItems.joinIntoString ("\n"), false);
-            showOnly (failedView);
-            setBubble (3, false);
-            setBubble (4, true);
-            markReached (4);
-            continueButton.setEnabled (true);
-            continueButton.setButtonText ("Quit");
-            goBackButton.setEnabled (false);
-            continueQuits = true;
+            showLastPage ("Failure", failedView, "Quit");
             break;
         default:
             break;
     }
     repaint();
+}
+
+void AppDelegate::showLastPage (const juce::String& title, juce::Component& page, const juce::String& continueText)
+{
+    topTextField.setText (title, juce::dontSendNotification);
+    // The rights end with the installation.
+    authorizationRef.reset();
+    showOnly (page);
+    setBubble (3, false);
+    setBubble (4, true);
+    markReached (4);
+    continueButton.setEnabled (true);
+    continueButton.setButtonText (continueText);
+    goBackButton.setEnabled (false);
+    continueQuits = true;
 }
 
 void AppDelegate::continueButtonClicked()

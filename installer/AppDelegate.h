@@ -61,6 +61,8 @@ private:
     void rebuildDestinationLists();
     void authorize();
     void showOnly (juce::Component& page);
+    /** Step 4 or 5: the summary or failure page, Continue quits. */
+    void showLastPage (const juce::String& title, juce::Component& page, const juce::String& continueText);
     void setBubble (int entry, bool blue);
     void markReached (int entry);
     void loadLicence();

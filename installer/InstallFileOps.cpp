@@ -114,6 +114,16 @@ namespace
         fs::remove_all (staged, error);
         return 0;
     }
+    /** The target's folder exists and nothing is in the hidden sibling's way:
+        a copy left by an interrupted run is ours to replace. */
+    int prepareStaging (const fs::path& target, const fs::path& staged, NewFolderMode parentMode)
+    {
+        if (target.filename().empty())
+            return EINVAL;
+        if (const int failed = createDir (target.parent_path(), parentMode))
+            return failed;
+        return removeDir (staged);
+    }
 } // namespace
 
 fs::path stagingSibling (const fs::path& target, const std::string& purpose)
@@ -147,14 +157,8 @@ int removeDir (const fs::path& target)
 
 int copyFilesTo (const fs::path& source, const fs::path& target, NewFolderMode parentMode)
 {
-    if (target.filename().empty())
-        return EINVAL;
-    if (const int failed = createDir (target.parent_path(), parentMode))
-        return failed;
-
     const auto staged = stagingSibling (target, "new");
-    // A hidden copy left by an interrupted run is ours to replace.
-    if (const int failed = removeDir (staged))
+    if (const int failed = prepareStaging (target, staged, parentMode))
         return failed;
 
     int failed = copyEntry (source, staged);
@@ -167,16 +171,11 @@ int copyFilesTo (const fs::path& source, const fs::path& target, NewFolderMode p
 
 int makeAlias (const fs::path& source, const fs::path& linkPath, NewFolderMode parentMode)
 {
-    if (linkPath.filename().empty())
-        return EINVAL;
     std::error_code error;
     if (fs::symlink_status (linkPath, error).type() == fs::file_type::directory)
         return EISDIR;
-    if (const int failed = createDir (linkPath.parent_path(), parentMode))
-        return failed;
-
     const auto staged = stagingSibling (linkPath, "new");
-    if (const int failed = removeDir (staged))
+    if (const int failed = prepareStaging (linkPath, staged, parentMode))
         return failed;
     fs::create_symlink (source.lexically_relative (linkPath.parent_path()), staged, error);
     if (! error)
