@@ -5,6 +5,8 @@
 #include "installer/InstallReport.h"
 #include "platform/AppFolders.h"
 
+#include <cerrno>
+
 namespace quillet::installer
 {
 namespace
@@ -79,24 +81,34 @@ InstallRoots HelperArguments::roots() const
     return roots;
 }
 
+int runInstallPart (const HelperArguments& arguments, const InstallEventSink& sink)
+{
+    const InstallBundle bundle (arguments.bundle);
+    if (! bundle.isUsable())
+    {
+        sink ({ InstallEvent::Kind::itemFailed, ENOENT, "no bundle at " + arguments.bundle.string() });
+        sink ({ InstallEvent::Kind::finished, 1, {} });
+        return 1;
+    }
+    const InstallTargetMap map (arguments.roots());
+    return runInstallItems (buildInstallPlan (arguments.scope, bundle, map), sink);
+}
+
 int runInstallHelper (const std::vector<std::string>& arguments, std::ostream& out)
 {
     const auto parsed = HelperArguments::parse (arguments);
     auto write = [&out] (const InstallEvent& event) { out << formatInstallEvent (event) << '\n' << std::flush; };
     if (! parsed)
     {
-        write ({ InstallEvent::Kind::itemFailed, 22, "bad helper arguments" });
+        write ({ InstallEvent::Kind::itemFailed, EINVAL, "bad helper arguments" });
         return 2;
     }
-    const InstallBundle bundle (parsed->bundle);
     write ({ InstallEvent::Kind::ready, 0, {} });
-    if (! bundle.isUsable())
+    if (! InstallBundle (parsed->bundle).isUsable())
     {
-        write ({ InstallEvent::Kind::itemFailed, 2, "no bundle at " + parsed->bundle.string() });
+        runInstallPart (*parsed, write);
         return 2;
     }
-    const InstallTargetMap map (parsed->roots());
-    const auto failures = runInstallItems (buildInstallPlan (parsed->scope, bundle, map), write);
-    return failures == 0 ? 0 : 1;
+    return runInstallPart (*parsed, write) == 0 ? 0 : 1;
 }
 } // namespace quillet::installer

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "installer/InstallReport.h"
 #include "installer/InstallTargetMap.h"
 
 #include <filesystem>
@@ -33,6 +34,11 @@ struct HelperArguments
 
     InstallRoots roots() const;
 };
+
+/** Installs one scope's items from the bundle, reporting each: the bundle is
+    checked first (a missing application folder is one failed item). Answers
+    the number of failed items. */
+int runInstallPart (const HelperArguments& arguments, const InstallEventSink& sink);
 
 /** Runs the helper; answers the exit status: 0 all done, 1 some items failed,
     2 bad arguments or no bundle. */

@@ -96,9 +96,7 @@ bool InstallThread::runSystemPart()
         post ([] (InstallListener& listener) { listener.installationAuthorised(); });
         // The installation page shows a moment before the bar moves.
         wait (copyStartDelayMs);
-        const InstallTargetMap map (arguments.roots());
-        runInstallItems (buildInstallPlan (TargetScope::system, InstallBundle (options.bundle), map),
-                         [this] (const InstallEvent& event) { handleEvent (event); });
+        runInstallPart (arguments, [this] (const InstallEvent& event) { handleEvent (event); });
         return true;
     }
 
@@ -136,9 +134,7 @@ void InstallThread::runUserPart()
         arguments.scope = TargetScope::user;
         arguments.bundle = options.bundle;
         arguments.userHome = options.userHome;
-        runInstallItems (buildInstallPlan (TargetScope::user, InstallBundle (options.bundle),
-                                           InstallTargetMap (arguments.roots())),
-                         [this] (const InstallEvent& event) { handleEvent (event); });
+        runInstallPart (arguments, [this] (const InstallEvent& event) { handleEvent (event); });
         return;
     }
 

@@ -208,3 +208,14 @@ TEST_F (AppDelegateTest, ListsTheHostsFoundInTheDesktopEntries)
     screenshot ("installer-2-ready-with-hosts");
     fs::remove_all (entries);
 }
+
+TEST_F (AppDelegateTest, AMissingBundleIsAFailureNotASuccess)
+{
+    options.bundle = scratch / "no-bundle-here";
+    auto& wizard = launch();
+    goToStep (3);
+    ASSERT_TRUE (waitForLastPage());
+    EXPECT_EQ (wizard.getTitleText(), "Failure");
+    EXPECT_THAT (strings (wizard.getFailedItems()), Contains (HasSubstr ("no bundle at")));
+    EXPECT_TRUE (fs::is_empty (root));
+}
