@@ -1,0 +1,54 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillet::installer
+{
+/** An application as the desktop knows it: a .desktop file. Its desktop-file
+    id stands for the bundle identifier, its Name= for the display name. */
+struct DesktopApplication
+{
+    std::string id;
+    std::string name;
+    std::filesystem::path path;
+};
+
+/** A row of the destination list. */
+struct HostDestination
+{
+    std::string name;
+    std::string path;
+};
+
+namespace hostDiscovery
+{
+    /** $XDG_DATA_HOME/applications, then each $XDG_DATA_DIRS/applications
+        (default /usr/local/share:/usr/share), in that order. */
+    std::vector<std::filesystem::path> applicationFolders();
+
+    /** Every .desktop file in the folders (sub-folders included; the id joins
+        them with "-"). When two folders hold the same id, the earlier wins. */
+    std::vector<DesktopApplication> findDesktopApplications (const std::vector<std::filesystem::path>& folders);
+
+    /** Name= of the file's [Desktop Entry] group; nothing for a file that is
+        unreadable, too large or has no name. */
+    std::optional<std::string> readDesktopEntryName (const std::filesystem::path& file);
+
+    /** The host filter: a name with "Photoshop" or "Lightroom" is accepted
+        unless the id (4 characters or more) has "com.adobe.pse"; any other is
+        accepted only when its id (4 or more) has "Photoshop" or "Lightroom" and
+        not "com.adobe.pse". All tests ignore case. */
+    bool acceptsHost (const std::string& name, const std::string& id);
+
+    /** The ids searched for besides the filter. */
+    extern const std::vector<std::string> searchedIds;
+
+    /** The destinations of the search results: the filtered ones, then the
+        entries with a searched id whose path is not yet listed (named by the
+        file name without its extension). Each path appears once. */
+    std::vector<HostDestination> destinationsFrom (const std::vector<DesktopApplication>& applications);
+} // namespace hostDiscovery
+} // namespace quillet::installer
