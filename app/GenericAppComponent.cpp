@@ -1,11 +1,14 @@
 #include "app/GenericAppComponent.h"
 
+#include "app/AboutBox.h"
 #include "app/AppSettingsKeys.h"
 #include "app/OpenCommandLine.h"
 #include "app/OpenEventLog.h"
 #include "platform/AppFolders.h"
 #include "platform/UrlLauncher.h"
+#include "ui/Ease.h"
 #include "ui/SxAlertComponent.h"
+#include "ui/SxBoundsText.h"
 
 namespace keys = quillet::app::settingsKeys;
 
@@ -28,6 +31,8 @@ GenericAppComponent::GenericAppComponent()
 
 GenericAppComponent::~GenericAppComponent()
 {
+    panelAnimator.cancelAllAnimations (false);
+    preferences.reset();
     setApplicationCommandManagerToWatch (nullptr);
     removeKeyListener (commandManager->getKeyMappings());
     commandManager->setFirstCommandTarget (nullptr);
@@ -184,9 +189,10 @@ juce::File GenericAppComponent::unEditedPhotoFile() const
 
 void GenericAppComponent::enableControls()
 {
-    if (toolMode || juce::Component::getNumCurrentlyModalComponents() > 0)
+    // Only a shown picture gives the controls back: closing Preferences or
+    // About before any photo must not switch on Save, Print or Undo.
+    if (toolMode || ! imageLoaded || juce::Component::getNumCurrentlyModalComponents() > 0)
         return;
-    imageLoaded = true;
     controlsEnabled = true;
     commandManager->commandStatusChanged();
 }
@@ -205,14 +211,47 @@ void GenericAppComponent::enableControlsAfterModalPanels()
 
 void GenericAppComponent::showAbout()
 {
-    juce::AlertWindow::showAsync (juce::MessageBoxOptions()
-                                      .withIconType (juce::MessageBoxIconType::NoIcon)
-                                      .withTitle ("About " + getProductName())
-                                      .withMessage (getProductName() + " Linux\n" + getMakerName() + " Software\n"
-                                                    + "Version : " + juce::JUCEApplication::getInstance()->getApplicationVersion())
-                                      .withButton ("OK")
-                                      .withAssociatedComponent (this),
-                                  nullptr);
+    const auto version = juce::JUCEApplication::getInstance() != nullptr
+                             ? juce::JUCEApplication::getInstance()->getApplicationVersion()
+                             : juce::String (JUCE_APPLICATION_VERSION_STRING);
+    auto* about = new AboutBox (getProductName(), getMakerName(), version);
+    addAndMakeVisible (about, -1);
+    about->setCentrePosition (getLocalBounds().getCentre());
+    // Centred over the picture once the panels it refers to exist.
+    SxBoundsText::apply (*about, AboutBox::boundsText);
+    adoptPiece (about);
+}
+
+void GenericAppComponent::openPreferences()
+{
+    if (preferences != nullptr || getSettings() == nullptr)
+        return;
+
+    preferences = std::make_unique<SxPreferenceComponent> (*getSettings(), *this);
+    preferences->setSize (450, 235);
+    addAndMakeVisible (*preferences, -1);
+    SxBoundsText::apply (*preferences, "(parent.width / 2) - (width / 2), -236, left+450, top+235");
+    const auto from = preferences->getBounds();
+    panelAnimator.animateComponent (preferences.get(), from.withY (from.getY() + from.getHeight() - 25), 1.0f,
+                                    preferencesSlideMs, false, 0.5, 0.0, EaseType::backOut);
+    showModalPanel (preferences.get(), true);
+}
+
+void GenericAppComponent::closePreferences()
+{
+    if (preferences == nullptr || preferencesClosing)
+        return;
+
+    preferencesClosing = true;
+    const auto from = panelAnimator.getComponentDestination (preferences.get());
+    panelAnimator.animateComponent (preferences.get(), from.withY (-from.getHeight() - 1), 1.0f, preferencesSlideMs,
+                                    false, 0.5, 0.0, EaseType::backIn);
+    startTimer (preferencesGoneTimerId, preferencesSlideMs);
+}
+
+void GenericAppComponent::setToolTipsShown (bool)
+{
+    applyToolTipSetting();
 }
 
 void GenericAppComponent::openUrl (const juce::String& address)
@@ -239,6 +278,16 @@ void GenericAppComponent::paint (juce::Graphics& g)
 void GenericAppComponent::timerCallback (int timerId)
 {
     stopTimer (timerId);
+
+    if (timerId == preferencesGoneTimerId && preferences != nullptr)
+    {
+        // Through the modal rule, so the controls come back with it.
+        panelAnimator.cancelAnimation (preferences.get(), false);
+        dismissModalPanel (preferences.get());
+        removeChildComponent (preferences.get());
+        preferences.reset();
+        preferencesClosing = false;
+    }
 }
 
 //==============================================================================

@@ -2,7 +2,9 @@
 
 #include "app/OpenRequestQueue.h"
 #include "ui/SxMainLookAndFeel.h"
+#include "ui/EaseComponentAnimator.h"
 #include "ui/SxModalHost.h"
+#include "ui/SxPreferenceComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -16,6 +18,7 @@ class GenericAppComponent : public juce::ImageComponent,
                             public juce::MenuBarModel,
                             public juce::ApplicationCommandTarget,
                             public SxModalHost,
+                            public SxPreferenceHost,
                             public quillet::app::OpenRequestQueue::Target
 {
 public:
@@ -25,6 +28,9 @@ public:
         aboutCommand = 0x4008
     };
 
+    /** Id of the one-shot timer that removes the preferences after their slide. */
+    static constexpr int preferencesGoneTimerId = 601;
+    static constexpr int preferencesSlideMs = 300;
     /** Id of the one-shot timer that runs the last start-up phase. */
     static constexpr int initialisationTimerId = 1000;
     /** 1.1.13 packed as major * 65536 + minor * 256 + patch. */
@@ -76,7 +82,20 @@ public:
     virtual void applicationResumed() {}
     virtual void memoryWarningReceived() {}
 
+    /** "aboutBox", closed by the next click outside it. */
     void showAbout();
+    /** Drops the preferences in from above; nothing while they show. */
+    void openPreferences();
+    SxPreferenceComponent* getPreferences() const noexcept { return preferences.get(); }
+
+    // SxPreferenceHost
+    void closePreferences() override;
+    bool canRebuildDefaultPresets() const override { return false; }
+    void rebuildDefaultPresets() override {}
+    void setToolTipsShown (bool shown) override;
+    void setUseImageLocation (bool use) override { useImageLocation = use; }
+    bool usesImageLocation() const noexcept { return useImageLocation; }
+    bool areToolTipsShown() const noexcept { return tooltipWindow != nullptr; }
     /** Opens a web or mail address in the desktop's application for it. Only
         https: and mailto: addresses are started; anything else, or a failed
         start, gets a short alert. */
@@ -149,6 +168,9 @@ private:
     std::unique_ptr<juce::ApplicationProperties> settings;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
+    std::unique_ptr<SxPreferenceComponent> preferences;
+    EaseComponentAnimator panelAnimator;
+    bool preferencesClosing = false;
     bool fullyInitialised = false;
     bool controlsEnabled = false;
     juce::File currentImageFile;

@@ -60,6 +60,7 @@ SxPreferenceComponent::SxPreferenceComponent (juce::PropertiesFile& s, SxPrefere
                                              + juce::String (rebuildImage.getWidth()) + ", top + "
                                              + juce::String (rebuildImage.getHeight()));
     rebuildButton->addListener (this);
+    rebuildButton->setVisible (host.canRebuildDefaultPresets());
 
     doneButton = SxRoundRectangleButton::makeOkButton ("savePreferenceDoneButton", "Done");
     addAndMakeVisible (*doneButton, -1);

@@ -20,6 +20,9 @@ public:
 
     /** Slide the panel away and delete it. */
     virtual void closePreferences() = 0;
+    /** Whether the factory presets can be written again here; the button
+        is hidden otherwise. */
+    virtual bool canRebuildDefaultPresets() const { return true; }
     /** Write the factory presets again, leaving the user's own alone. */
     virtual void rebuildDefaultPresets() = 0;
     /** Show or hide tooltips, as "showToolTips" now says. */

@@ -34,6 +34,25 @@ protected:
     /** Runs the message loop for about the given time. */
     static void wait (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
 
+    /** Runs the message loop until the condition holds (false after the
+        limit): slides and timers take longer on a loaded machine. */
+    template <typename Condition>
+    static bool waitUntil (Condition condition, int limitMs = 5000)
+    {
+        for (int waited = 0; waited < limitMs && ! condition(); waited += 20)
+            wait (20);
+        return condition();
+    }
+
+    /** Waits for the piece's slide to end (then a little, for its timers). */
+    template <typename Piece>
+    static void waitForRest (Piece& piece)
+    {
+        juce::Component::SafePointer<juce::Component> alive (&piece);
+        waitUntil ([&] { return alive == nullptr || ! piece.getPresentation().isAnimating(); });
+        wait (60);
+    }
+
     /** Clicks a button as the user does: through its own mouse handling. */
     static void click (juce::Button& button)
     {

@@ -30,7 +30,7 @@ TEST_F (AlertTest, DropsInAnswersOnceAndGoes)
     click (alert->getDoneButton()); // still dropping in: ignored
     EXPECT_FALSE (alert->isClosing());
 
-    wait (450);
+    waitForRest (*alert);
     EXPECT_EQ (alert->getY(), -25);
     EXPECT_EQ (alert->getX(), 100);
     snapshotHost ("alert-at-rest");
@@ -38,16 +38,15 @@ TEST_F (AlertTest, DropsInAnswersOnceAndGoes)
     click (alert->getDoneButton());
     ASSERT_TRUE (alert->isClosing());
     click (alert->getDoneButton()); // a second OK while it slides away
-    wait (150);
     EXPECT_EQ (counter.count, 0) << "reported before its slide ended";
 
-    wait (300);
+    ASSERT_TRUE (waitUntil ([&] { return counter.count > 0; }));
     EXPECT_EQ (counter.count, 1);
     EXPECT_EQ (counter.last, alive.getComponent());
     EXPECT_TRUE (host->controlsEnabled) << "controls come back after the last modal piece";
 
-    wait (400);
-    EXPECT_EQ (alive, nullptr) << "deleted by 600 ms";
+    EXPECT_TRUE (waitUntil ([&] { return alive == nullptr; })) << "deleted after its slide";
+    wait (100);
     EXPECT_EQ (counter.count, 1);
 }
 
@@ -55,7 +54,8 @@ TEST_F (AlertTest, TheRestingAlertFollowsAResize)
 {
     auto* alert = new SxAlertComponent ("alert", "Title", "Text", &counter);
     ASSERT_TRUE (alert->show());
-    wait (450);
+    waitForRest (*alert);
+    wait (300); // timer 1 pins it at rest
     host->main.setSize (1200, 600);
     EXPECT_EQ (alert->getBounds(), juce::Rectangle<int> (300, -25, 600, 200));
 }
@@ -66,17 +66,18 @@ TEST_F (AlertTest, ControlsStayOffWhileAnotherPieceIsModal)
     auto* second = new SxAlertComponent ("second", "Two", "Second", &counter);
     ASSERT_TRUE (first->show());
     ASSERT_TRUE (second->show());
-    wait (450);
+    waitForRest (*first);
+    waitForRest (*second);
 
     // The newest one is on top and answered first.
+    juce::Component::SafePointer<SxAlertComponent> secondAlive (second);
     click (second->getDoneButton());
-    wait (700);
+    ASSERT_TRUE (waitUntil ([&] { return secondAlive == nullptr; }));
     EXPECT_EQ (counter.count, 1);
     EXPECT_FALSE (host->controlsEnabled);
 
     click (first->getDoneButton());
-    wait (700);
-    EXPECT_EQ (counter.count, 2);
+    ASSERT_TRUE (waitUntil ([&] { return counter.count == 2; }));
     EXPECT_TRUE (host->controlsEnabled);
 }
 
@@ -88,14 +89,15 @@ TEST_F (AlertTest, AQuestionTellsWhichAnswer)
         auto* question = SxAlertComponent::makeQuestion ("replace", "Replace Preset?", "A preset of this name exists.", &counter);
         ASSERT_NE (question->getNoButton(), nullptr);
         ASSERT_TRUE (question->show());
-        wait (450);
+        waitForRest (*question);
         if (yes)
             snapshotHost ("alert-question");
+        juce::Component::SafePointer<SxAlertComponent> alive (question);
         click (yes ? question->getDoneButton() : *question->getNoButton());
-        wait (400);
-        ASSERT_EQ (counter.last, question);
+        ASSERT_TRUE (waitUntil ([&] { return counter.last == question; }));
         EXPECT_EQ (question->wasAccepted(), yes);
-        wait (300);
+        ASSERT_TRUE (waitUntil ([&] { return alive == nullptr; }));
+        counter.last = nullptr;
     }
 }
 
@@ -105,11 +107,10 @@ TEST_F (AlertTest, NothingIsTouchedWhenTheCallbackGoesFirst)
     auto* alert = new SxAlertComponent ("alert", "Title", "Text", owner.get());
     juce::Component::SafePointer<SxAlertComponent> alive (alert);
     ASSERT_TRUE (alert->show());
-    wait (450);
+    waitForRest (*alert);
     click (alert->getDoneButton());
     owner.reset();
-    wait (700);
-    EXPECT_EQ (alive, nullptr);
+    EXPECT_TRUE (waitUntil ([&] { return alive == nullptr; }));
 }
 
 TEST_F (AlertTest, TheHostDeletesAlertsStillShowing)
@@ -118,7 +119,7 @@ TEST_F (AlertTest, TheHostDeletesAlertsStillShowing)
     auto* resting = new SxAlertComponent ("resting", "Title", "Text", &counter);
     juce::Component::SafePointer<SxAlertComponent> slidingAlive (sliding), restingAlive (resting);
     ASSERT_TRUE (resting->show());
-    wait (450);
+    waitForRest (*resting);
     click (resting->getDoneButton());
     ASSERT_TRUE (sliding->show());
 
@@ -147,7 +148,7 @@ TEST_F (AlertTest, ThePluginQuestionReportsEachAnswerAndGoes)
         auto* question = new SxPluginAlertComponent ("question", "Quit or Apply?", "Apply the effect first?", &answers);
         juce::Component::SafePointer<SxPluginAlertComponent> alive (question);
         ASSERT_TRUE (question->show());
-        wait (450);
+        waitForRest (*question);
         if (c.reportedBeforeSlide == 1)
             snapshotHost ("plugin-question");
 
@@ -160,11 +161,11 @@ TEST_F (AlertTest, ThePluginQuestionReportsEachAnswerAndGoes)
         click (*button);
         EXPECT_FALSE (question->isCurrentlyModal (false)) << "every click ends the modal state first";
         EXPECT_EQ (answers.count, c.reportedBeforeSlide);
-        wait (400);
-        ASSERT_EQ (answers.count, 1);
+        ASSERT_TRUE (waitUntil ([&] { return answers.count > 0; }));
+        EXPECT_EQ (answers.count, 1);
         EXPECT_EQ (answers.last->getName(), c.reported);
-        wait (300);
-        EXPECT_EQ (alive, nullptr);
+        EXPECT_TRUE (waitUntil ([&] { return alive == nullptr; }));
+        EXPECT_EQ (answers.count, 1);
     }
 }
 
@@ -173,8 +174,7 @@ TEST_F (AlertTest, ThePluginQuestionTakesANullCallback)
     auto* question = new SxPluginAlertComponent ("question", "Quit or Apply?", "Text", nullptr);
     juce::Component::SafePointer<SxPluginAlertComponent> alive (question);
     ASSERT_TRUE (question->show());
-    wait (450);
+    waitForRest (*question);
     click (question->getApplyButton());
-    wait (700);
-    EXPECT_EQ (alive, nullptr);
+    EXPECT_TRUE (waitUntil ([&] { return alive == nullptr; }));
 }

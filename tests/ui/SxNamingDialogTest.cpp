@@ -22,7 +22,7 @@ protected:
     {
         auto* dialog = new SxNamingDialog ("namingDialog", &recorder, "Name the preset");
         EXPECT_TRUE (dialog->show());
-        wait (600);
+        waitForRest (*dialog);
         return dialog;
     }
 
@@ -87,9 +87,8 @@ TEST_F (NamingDialogTest, OkAndReturnReportTheNameOnceAfterTheSlide)
         }
 
         EXPECT_TRUE (recorder.names.isEmpty()) << "not before the slide";
-        wait (700);
+        ASSERT_TRUE (waitUntil ([&] { return alive == nullptr; }));
         EXPECT_EQ (recorder.names, juce::StringArray ("Sketchy"));
-        EXPECT_EQ (alive, nullptr);
         EXPECT_TRUE (host->controlsEnabled);
     }
 }
@@ -106,9 +105,8 @@ TEST_F (NamingDialogTest, CancelAndEscapeNeverCallBack)
             press (dialog->getNameBox(), juce::KeyPress::escapeKey);
         else
             click (dialog->getCancelButton());
-        wait (700);
+        ASSERT_TRUE (waitUntil ([&] { return alive == nullptr; }));
         EXPECT_TRUE (recorder.names.isEmpty());
-        EXPECT_EQ (alive, nullptr);
         EXPECT_TRUE (host->controlsEnabled);
     }
 }
@@ -119,7 +117,7 @@ TEST_F (NamingDialogTest, KeysAndClicksWaitForTheDropToEnd)
     ASSERT_TRUE (dialog->show());
     click (dialog->getOkButton());
     EXPECT_FALSE (dialog->isClosing());
-    wait (600);
+    waitForRest (*dialog);
     click (dialog->getCancelButton());
     EXPECT_TRUE (dialog->isClosing());
     wait (600);
@@ -148,9 +146,8 @@ TEST_F (NamingDialogTest, ANameInFlightFindsItsHostOrCallbackGone)
     auto* dialog = new SxNamingDialog ("namingDialog", gone.get(), "Name");
     juce::Component::SafePointer<SxNamingDialog> alive (dialog);
     ASSERT_TRUE (dialog->show());
-    wait (600);
+    waitForRest (*dialog);
     click (dialog->getOkButton());
     gone.reset();
-    wait (700);
-    EXPECT_EQ (alive, nullptr);
+    EXPECT_TRUE (waitUntil ([&] { return alive == nullptr; }));
 }
