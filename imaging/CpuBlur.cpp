@@ -97,13 +97,20 @@ double varianceOf (const Weights& w)
 //==============================================================================
 // Running sums along rows and columns.
 
-/** One box along a row of width pixels of channels floats each, in place. */
+float boxNorm (const CpuBlurPlan::Box& box)
+{
+    return 1.0f / ((float) (2 * box.halfWidth + 1) + 2.0f * (float) box.endSpan * box.endWeight);
+}
+
+/** One box along a row of width pixels of channels floats each, in place:
+    running sums over the inner part and over the whole box. */
 void boxAlongRow (float* row, int width, int channels, const CpuBlurPlan::Box& box, std::vector<float>& scratch)
 {
     const int r = box.halfWidth;
-    const float f = box.endWeight;
-    const float norm = 1.0f / (float) (2 * r + 1 + 2.0f * f);
-    const int pad = r + 1;
+    const int outer = r + box.endSpan;
+    const double f = box.endWeight;
+    const float norm = boxNorm (box);
+    const int pad = outer + 1;
     scratch.resize ((size_t) (width + 2 * pad) * (size_t) channels);
 
     // Edge pixels repeat past the border.
@@ -117,49 +124,57 @@ void boxAlongRow (float* row, int width, int channels, const CpuBlurPlan::Box& b
     for (int c = 0; c < channels; ++c)
     {
         const float* in = scratch.data() + c;
-        auto at = [in, channels, pad] (int x) { return in[(size_t) (x + pad) * (size_t) channels]; };
-        double sum = 0.0;
+        auto at = [in, channels, pad] (int x) { return (double) in[(size_t) (x + pad) * (size_t) channels]; };
+        double inner = 0.0, whole = 0.0;
         for (int m = -r; m <= r; ++m)
-            sum += at (m);
+            inner += at (m);
+        for (int m = -outer; m <= outer; ++m)
+            whole += at (m);
         for (int x = 0; x < width; ++x)
         {
-            row[(size_t) x * (size_t) channels + (size_t) c] = (float) (sum + f * (at (x - r - 1) + at (x + r + 1))) * norm;
-            sum += at (x + r + 1) - at (x - r);
+            row[(size_t) x * (size_t) channels + (size_t) c] = (float) (inner * (1.0 - f) + whole * f) * norm;
+            inner += at (x + r + 1) - at (x - r);
+            whole += at (x + outer + 1) - at (x - outer);
         }
     }
 }
 
 /** One box down the columns of rowCount rows, in place. */
-void boxDownColumns (float* rows, int rowCount, int rowLength, const CpuBlurPlan::Box& box, std::vector<float>& scratch)
+void boxDownColumns (float* rows, int rowCount, int rowLength, const CpuBlurPlan::Box& box, std::vector<float>&)
 {
     const int r = box.halfWidth;
-    const float f = box.endWeight;
-    const float norm = 1.0f / (float) (2 * r + 1 + 2.0f * f);
-    auto row = [&] (int y) { return rows + (size_t) std::clamp (y, 0, rowCount - 1) * (size_t) rowLength; };
+    const int outer = r + box.endSpan;
+    const double f = box.endWeight;
+    const float norm = boxNorm (box);
 
     // The input rows are needed after they are overwritten: keep a copy.
     std::vector<float> input (rows, rows + (size_t) rowCount * (size_t) rowLength);
     auto in = [&] (int y) { return input.data() + (size_t) std::clamp (y, 0, rowCount - 1) * (size_t) rowLength; };
 
-    scratch.assign ((size_t) rowLength, 0.0f);
-    std::vector<double> sum ((size_t) rowLength, 0.0);
-    for (int m = -r; m <= r; ++m)
+    std::vector<double> inner ((size_t) rowLength, 0.0), whole ((size_t) rowLength, 0.0);
+    for (int m = -outer; m <= outer; ++m)
     {
         const float* s = in (m);
         for (int i = 0; i < rowLength; ++i)
-            sum[(size_t) i] += s[i];
+        {
+            whole[(size_t) i] += s[i];
+            if (m >= -r && m <= r)
+                inner[(size_t) i] += s[i];
+        }
     }
 
     for (int y = 0; y < rowCount; ++y)
     {
-        float* out = row (y);
-        const float* before = in (y - r - 1);
-        const float* after = in (y + r + 1);
-        const float* leaving = in (y - r);
+        float* out = rows + (size_t) y * (size_t) rowLength;
+        const float* innerIn = in (y + r + 1);
+        const float* innerOut = in (y - r);
+        const float* wholeIn = in (y + outer + 1);
+        const float* wholeOut = in (y - outer);
         for (int i = 0; i < rowLength; ++i)
         {
-            out[i] = (float) (sum[(size_t) i] + f * (before[i] + after[i])) * norm;
-            sum[(size_t) i] += after[i] - leaving[i];
+            out[i] = (float) (inner[(size_t) i] * (1.0 - f) + whole[(size_t) i] * f) * norm;
+            inner[(size_t) i] += innerIn[i] - innerOut[i];
+            whole[(size_t) i] += wholeIn[i] - wholeOut[i];
         }
     }
 }
@@ -204,7 +219,7 @@ int CpuBlurPlan::reach() const
     {
         int total = 0;
         for (const auto& b : boxes)
-            total += b.halfWidth + 1;
+            total += b.halfWidth + b.endSpan;
         return total;
     }
     return (int) taps.size() / 2;
@@ -286,23 +301,47 @@ CpuBlurPlan CpuBlurPlan::boxesWithVariance (double variance)
 
 CpuBlurPlan CpuBlurPlan::forGaussianDesign (float radius, int exactTapsReach)
 {
-    // Each render adds its kernel's reach and its variance.
+    // Each render adds its kernel's reach.
     const auto renders = designRenders (radius);
     int reach = 0;
-    double variance = 0.0;
     for (const auto& [kernel, times] : renders)
+        reach += times * (int) (trimmed (kernel).size() / 2);
+
+    CpuBlurPlan plan;
+    if (reach <= exactTapsReach)
     {
-        const auto used = trimmed (kernel);
-        reach += times * (int) (used.size() / 2);
-        variance += times * varianceOf (used);
+        const auto weights = gaussianDesignWeights (radius);
+        plan.taps.assign (weights.begin(), weights.end());
+        return plan;
     }
 
-    if (reach > exactTapsReach)
-        return boxesWithVariance (variance);
+    // Every render as a running box: the generated box and the unit-spread
+    // 8- and 12-sample boxes are boxes exactly (each sample averages two
+    // texels); widely spaced samples become a box of the same spread.
+    const double c = std::isfinite (radius) ? std::clamp ((double) radius * 0.5, 0.0, 100000.0) : 0.0;
+    auto add = [&plan] (Box box, int times)
+    {
+        for (int i = 0; i < times; ++i)
+            plan.boxes.push_back (box);
+    };
 
-    const auto weights = gaussianDesignWeights (radius);
-    CpuBlurPlan plan;
-    plan.taps.assign (weights.begin(), weights.end());
+    if (c <= largestGeneratedBox)
+    {
+        const double r = std::min (c, largestGeneratedBox) * 0.5;
+        const int count = std::max (1, (int) std::ceil (r));
+        const double last = r - count + 1.0;
+        add ({ 2 * count - 2, (float) last, 2 }, renderRepeats);
+    }
+    else
+    {
+        const bool wide = 2.0 * c > largestRepeatedBox8Radius;
+        const double spread = wide ? c / 10.0 * 0.7 : c / 10.0;
+        add (boxWithVariance (varianceOf (trimmed (box8 (spread)))), wide ? 4 : renderRepeats);
+        if (wide)
+            add ({ 12, 0.0f, 1 }, 3);
+        else
+            add ({ 8, 0.0f, 1 }, renderRepeats);
+    }
     return plan;
 }
 
@@ -330,18 +369,18 @@ void CpuBlur::blurRows (float* rows, int rowCount, int width, int channels, cons
             boxAlongRow (rows + (size_t) y * (size_t) rowLength, width, channels, box, scratch);
 }
 
-void CpuBlur::forEachBlurredBand (const SxImageRgbaBytes& image, const CpuBlurPlan& plan, int channelOffset, int channels,
+void CpuBlur::forEachBlurredBand (int width, int height, int channels, const std::function<void (int, float*)>& loadRow,
+                                  const CpuBlurPlan& plan,
                                   const std::function<void (int, int, const float*, const float*)>& consume)
 {
-    const int width = image.width, height = image.height;
-    if (width <= 0 || height <= 0 || image.data == nullptr)
+    if (width <= 0 || height <= 0 || channels <= 0)
         return;
 
     const int apron = plan.reach();
     const int bandRows = std::max (64, 2 * apron);
     const size_t rowLength = (size_t) width * (size_t) channels;
 
-    RowParallel::forEachBand (height, image.byteCount() * 8, [&] (int first, int end)
+    RowParallel::forEachBand (height, (size_t) width * (size_t) height * (size_t) channels * 16, [&] (int first, int end)
     {
         std::vector<float> sharp, blurred;
         for (int top = first; top < end; top += bandRows)
@@ -353,13 +392,8 @@ void CpuBlur::forEachBlurredBand (const SxImageRgbaBytes& image, const CpuBlurPl
 
             blurred.resize ((size_t) loaded * rowLength);
             for (int y = loadTop; y < loadBottom; ++y)
-            {
-                const uint8_t* in = image.getLine (y);
-                float* out = blurred.data() + (size_t) (y - loadTop) * rowLength;
-                for (int x = 0; x < width; ++x)
-                    for (int c = 0; c < channels; ++c)
-                        out[(size_t) x * (size_t) channels + (size_t) c] = in[(size_t) x * 4 + (size_t) (channelOffset + c)];
-            }
+                loadRow (y, blurred.data() + (size_t) (y - loadTop) * rowLength);
+
             const size_t bandOffset = (size_t) (top - loadTop) * rowLength;
             sharp.assign (blurred.begin() + (ptrdiff_t) bandOffset,
                           blurred.begin() + (ptrdiff_t) (bandOffset + (size_t) (bottom - top) * rowLength));
@@ -368,6 +402,22 @@ void CpuBlur::forEachBlurredBand (const SxImageRgbaBytes& image, const CpuBlurPl
             consume (top, bottom, sharp.data(), blurred.data() + bandOffset);
         }
     });
+}
+
+void CpuBlur::forEachBlurredBand (const SxImageRgbaBytes& image, const CpuBlurPlan& plan, int channelOffset, int channels,
+                                  const std::function<void (int, int, const float*, const float*)>& consume)
+{
+    if (image.isEmpty())
+        return;
+
+    forEachBlurredBand (image.width, image.height, channels, [&] (int y, float* out)
+    {
+        const uint8_t* in = image.getLine (y);
+        for (int x = 0; x < image.width; ++x)
+            for (int c = 0; c < channels; ++c)
+                out[(size_t) x * (size_t) channels + (size_t) c] = in[(size_t) x * 4 + (size_t) (channelOffset + c)];
+    },
+    plan, consume);
 }
 
 void CpuBlur::unsharpBytes (const SxImageRgbaBytes& source, SxImageRgbaBytes& result, const CpuBlurPlan& plan,

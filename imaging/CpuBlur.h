@@ -14,12 +14,15 @@ class SxImageRgbaBytes;
     clamp to their edge. */
 struct CpuBlurPlan
 {
-    /** A box of 2 * halfWidth + 1 unit weights plus two end weights of
-        endWeight, normalised: a box whose width varies continuously. */
+    /** A box of 2 * halfWidth + 1 unit weights plus endSpan weights of
+        endWeight at each end, normalised: a box whose width varies
+        continuously (endSpan 1), or the shaders' generated box, whose last
+        sample pair covers two texels (endSpan 2). */
     struct Box
     {
         int halfWidth = 0;
         float endWeight = 0.0f;
+        int endSpan = 1;
     };
 
     /** Exact weights for offsets -reach .. reach (empty when boxes are used). */
@@ -32,8 +35,9 @@ struct CpuBlurPlan
 
     /** The blur of GPUImageGaussianBlur set up with (2, false, radius): the
         same one-dimensional weights as its box-filter design when they reach
-        at most exactTapsReach pixels, otherwise three running boxes with the
-        same spread (variance). */
+        at most exactTapsReach pixels, otherwise its renders as running boxes
+        (exact for its generated and unit-spread boxes, of the same spread
+        for its widely spaced samples). */
     static CpuBlurPlan forGaussianDesign (float radius, int exactTapsReach);
     /** The exact one-dimensional weights of that design, all of its renders
         combined (tests and forGaussianDesign). */
@@ -66,6 +70,12 @@ void blurRows (float* rows, int rowCount, int width, int channels, const CpuBlur
     with plan. Bands are independent, so the result does not depend on how
     the rows were split. consume must not write into image. */
 void forEachBlurredBand (const SxImageRgbaBytes& image, const CpuBlurPlan& plan, int channelOffset, int channels,
+                         const std::function<void (int firstRow, int endRow, const float* sharp, const float* blurred)>& consume);
+
+/** The same over any image: loadRow (y, out) writes row y's width *
+    channels floats. */
+void forEachBlurredBand (int width, int height, int channels, const std::function<void (int y, float* out)>& loadRow,
+                         const CpuBlurPlan& plan,
                          const std::function<void (int firstRow, int endRow, const float* sharp, const float* blurred)>& consume);
 
 /** Unsharp mask with per-byte amounts, from source into result (same size,

@@ -36,24 +36,73 @@ void giveSize (SxImageRgbaBytes& image, int width, int height)
         resize (&image, width, height, resampleNone);
 }
 
-/** Lab codes (alpha, lightness, a, b) of every pixel. */
-void toLabCodes (const SxImageRgbaBytes& image, SxImageRgbaBytes& codes)
+/** Lab codes (lightness, a, b) of every pixel, as floats. */
+struct LabPlane
 {
-    giveSize (codes, image.width, image.height);
+    int width = 0, height = 0;
+    std::vector<float> values;
+
+    const float* at (int x, int y) const { return values.data() + ((size_t) y * (size_t) width + (size_t) x) * 3; }
+};
+
+LabPlane labOf (const SxImageRgbaBytes& image)
+{
+    LabPlane lab { image.width, image.height, std::vector<float> ((size_t) image.width * (size_t) image.height * 3) };
     RowParallel::forEachBand (image.height, image.byteCount() * 8, [&] (int first, int end)
     {
         for (int y = first; y < end; ++y)
         {
             const uint8_t* in = image.getLine (y);
-            uint8_t* out = codes.getLine (y);
-            for (int x = 0; x < image.width; ++x, in += 4, out += 4)
+            float* out = lab.values.data() + (size_t) y * (size_t) image.width * 3;
+            for (int x = 0; x < image.width; ++x, in += 4, out += 3)
+                CpuLab::toLab (in[1], in[2], in[3], out[0], out[1], out[2]);
+        }
+    });
+    return lab;
+}
+
+/** Sharpens the Lab channels (amounts for lightness, a, b; a channel whose
+    amount is 0 is passed through unblurred) and writes the colours back
+    into result, alpha from alphaSource. */
+void sharpenLabInto (const LabPlane& lab, const CpuBlurPlan& plan, const std::array<float, 3>& amounts,
+                     const SxImageRgbaBytes& alphaSource, SxImageRgbaBytes& result)
+{
+    // Only the channels that are sharpened are blurred: the first to the last
+    // with an amount.
+    int firstChannel = 0, lastChannel = 2;
+    while (firstChannel < 2 && amounts[(size_t) firstChannel] == 0.0f)
+        ++firstChannel;
+    while (lastChannel > firstChannel && amounts[(size_t) lastChannel] == 0.0f)
+        --lastChannel;
+    const int channels = lastChannel - firstChannel + 1;
+
+    CpuBlur::forEachBlurredBand (lab.width, lab.height, channels, [&] (int y, float* out)
+    {
+        for (int x = 0; x < lab.width; ++x)
+            for (int c = 0; c < channels; ++c)
+                out[(size_t) x * (size_t) channels + (size_t) c] = lab.at (x, y)[firstChannel + c];
+    },
+    plan, [&] (int first, int end, const float* sharp, const float* blurred)
+    {
+        for (int y = first; y < end; ++y)
+        {
+            const uint8_t* alpha = alphaSource.getLine (y);
+            uint8_t* out = result.getLine (y);
+            const size_t offset = (size_t) (y - first) * (size_t) lab.width * (size_t) channels;
+            for (int x = 0; x < lab.width; ++x, out += 4)
             {
-                float l, a, b;
-                CpuLab::toLab (in[1], in[2], in[3], l, a, b);
-                out[0] = in[0];
-                out[1] = (uint8_t) l;
-                out[2] = (uint8_t) a;
-                out[3] = (uint8_t) b;
+                float v[3] = { lab.at (x, y)[0], lab.at (x, y)[1], lab.at (x, y)[2] };
+                for (int c = 0; c < channels; ++c)
+                {
+                    const size_t i = offset + (size_t) x * (size_t) channels + (size_t) c;
+                    const float amount = amounts[(size_t) (firstChannel + c)];
+                    // The shaders store the sharpened code in 8 bits: the
+                    // change is rounded to whole codes, as there.
+                    if (amount != 0.0f)
+                        v[firstChannel + c] = std::clamp (sharp[i] + std::floor ((sharp[i] - blurred[i]) * amount + 0.5f), 0.0f, 255.0f);
+                }
+                out[0] = alpha[(size_t) x * 4];
+                CpuLab::toRgb (v[0], v[1], v[2], out[1], out[2], out[3]);
             }
         }
     });
@@ -104,24 +153,10 @@ void CpuEffectEngine::labSharpen (SxImageRgbaBytes* image, float radius, float l
     if (! hasPixels (image))
         return;
 
-    SxImageRgbaBytes codes, sharpened;
-    toLabCodes (*image, codes);
-    giveSize (sharpened, image->width, image->height);
     const float longest = 4.0f * (float) (image->width + image->height);
-    CpuBlur::unsharpBytes (codes, sharpened,
-                           CpuBlurPlan::forGaussianDesign (std::clamp (finiteOrZero (radius), 0.0f, longest), exactTapsReach),
-                           { 0.0f, finiteOrZero (lightness), finiteOrZero (colourA), finiteOrZero (colourB) });
-
-    RowParallel::forEachBand (image->height, image->byteCount() * 8, [&] (int first, int end)
-    {
-        for (int y = first; y < end; ++y)
-        {
-            const uint8_t* in = sharpened.getLine (y);
-            uint8_t* out = image->getLine (y);
-            for (int x = 0; x < image->width; ++x, in += 4, out += 4)
-                CpuLab::toRgb (in[1], in[2], in[3], out[1], out[2], out[3]);
-        }
-    });
+    const auto lab = labOf (*image);
+    sharpenLabInto (lab, CpuBlurPlan::forGaussianDesign (std::clamp (finiteOrZero (radius), 0.0f, longest), exactTapsReach),
+                    { finiteOrZero (lightness), finiteOrZero (colourA), finiteOrZero (colourB) }, *image, *image);
 }
 
 void CpuEffectEngine::unsharp (SxImageRgbaBytes* image, float radius, float amount)
@@ -188,7 +223,7 @@ void CpuEffectEngine::strokePass (const SxImageRgbaBytes& smoothed, SxImageRgbaB
     v.glowRadius = std::clamp (finiteOrZero (values.glowRadius), 0.0f, longest);
     v.glowAmount = finiteOrZero (values.glowAmount);
 
-    SxImageRgbaBytes detailed, codes;
+    SxImageRgbaBytes detailed;
     {
         SxImageRgbaBytes streaked;
         CpuStreak::streak (smoothed, streaked, v.strokeLength, v.angle);
@@ -197,28 +232,10 @@ void CpuEffectEngine::strokePass (const SxImageRgbaBytes& smoothed, SxImageRgbaB
                                { 0.0f, v.detailAmount, v.detailAmount, v.detailAmount });
     }
 
-    toLabCodes (detailed, codes);
+    // The glow sharpens the lightness only; the colour passes through.
     giveSize (result, smoothed.width, smoothed.height);
-
-    // The glow sharpens the lightness only; the colour codes pass through.
-    const float glow = v.glowAmount;
-    CpuBlur::forEachBlurredBand (codes, CpuBlurPlan::forGaussianDesign (v.glowRadius, exactTapsReach), 1, 1,
-                                 [&] (int first, int end, const float* sharp, const float* blurred)
-    {
-        for (int y = first; y < end; ++y)
-        {
-            const uint8_t* in = codes.getLine (y);
-            uint8_t* out = result.getLine (y);
-            const size_t offset = (size_t) (y - first) * (size_t) codes.width;
-            for (int x = 0; x < codes.width; ++x, in += 4, out += 4)
-            {
-                const float l = sharp[offset + (size_t) x];
-                const float lightness = std::clamp (std::floor (l + (l - blurred[offset + (size_t) x]) * glow + 0.5f), 0.0f, 255.0f);
-                out[0] = in[0];
-                CpuLab::toRgb (lightness, in[2], in[3], out[1], out[2], out[3]);
-            }
-        }
-    });
+    sharpenLabInto (labOf (detailed), CpuBlurPlan::forGaussianDesign (v.glowRadius, exactTapsReach),
+                    { v.glowAmount, 0.0f, 0.0f }, detailed, result);
 }
 
 void CpuEffectEngine::drawStrokes (SxImageRgbaBytes& merged, const SxImageRgbaBytes& smoothed, const StrokeSet& strokes,

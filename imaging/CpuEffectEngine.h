@@ -2,10 +2,9 @@
 
 #include "imaging/EffectEngine.h"
 
-/** The effect's operations computed natively on the CPU, for machines whose
-    OpenGL runs in software (llvmpipe and the like), where every shader
-    texture sample costs CPU time, and for machines without OpenGL. The same
-    operations as the shader chains, with their semantics: the blurs follow
+/** The effect's operations computed natively on the CPU, for machines
+    without OpenGL (and on request). The same operations as the shader
+    chains, with their semantics: the blurs follow
     the shaders' box designs (exact weights for short blurs, running-sum
     boxes of the same spread for long ones), the streak runs along its angle
     through sheared rows, Lab goes through small tables, and every stage

@@ -87,9 +87,9 @@ void CpuLab::toLab (uint8_t red, uint8_t green, uint8_t blue, float& lightness, 
     const float fx = compand (x), fy = compand (y), fz = compand (z);
 
     const float scale = 255.0f;
-    lightness = std::clamp (std::floor ((116.0f * fy - 16.0f) / (float) rangeL * scale + 0.5f), 0.0f, 255.0f);
-    a = std::clamp (std::floor ((500.0f * (fx - fy) + (float) offsetA) / (float) rangeA * scale + 0.5f), 0.0f, 255.0f);
-    b = std::clamp (std::floor ((200.0f * (fy - fz) + (float) offsetB) / (float) rangeB * scale + 0.5f), 0.0f, 255.0f);
+    lightness = std::clamp ((116.0f * fy - 16.0f) / (float) rangeL * scale, 0.0f, 255.0f);
+    a = std::clamp ((500.0f * (fx - fy) + (float) offsetA) / (float) rangeA * scale, 0.0f, 255.0f);
+    b = std::clamp ((200.0f * (fy - fz) + (float) offsetB) / (float) rangeB * scale, 0.0f, 255.0f);
 }
 
 void CpuLab::toRgb (float lightness, float a, float b, uint8_t& red, uint8_t& green, uint8_t& blue)

@@ -8,7 +8,9 @@
     table of every colour is needed. */
 namespace CpuLab
 {
-/** The nearest codes (lightness, a, b) of an sRGB colour. */
+/** The codes (lightness, a, b; 0..255, not rounded: the engine keeps them
+    exact, as the shaders' search for a code that converts back keeps their
+    round trip within a level) of an sRGB colour. */
 void toLab (uint8_t red, uint8_t green, uint8_t blue, float& lightness, float& a, float& b);
 
 /** The sRGB colour (0..255, rounded and clamped) of codes (0..255, may be

@@ -47,44 +47,38 @@ std::vector<float> tensorBlurTaps (float spread)
     return taps;
 }
 
-/** Bilinear sample of a plane at pixel coordinates, edges clamped. */
-inline void sample (const Plane& p, float x, float y, float* out)
+/** Bilinear sample at pixel coordinates of a width x height picture whose
+    pixel (x, y) starts at pixelAt (x, y), channels values each; edges clamped. */
+template <typename PixelAt>
+inline void bilinear (int width, int height, int channels, float x, float y, PixelAt pixelAt, float* out)
 {
-    x = std::clamp (x, 0.0f, (float) (p.width - 1));
-    y = std::clamp (y, 0.0f, (float) (p.height - 1));
+    x = std::clamp (x, 0.0f, (float) (width - 1));
+    y = std::clamp (y, 0.0f, (float) (height - 1));
     const int x0 = (int) x, y0 = (int) y;
-    const int x1 = std::min (x0 + 1, p.width - 1), y1 = std::min (y0 + 1, p.height - 1);
+    const int x1 = std::min (x0 + 1, width - 1), y1 = std::min (y0 + 1, height - 1);
     const float fx = x - (float) x0, fy = y - (float) y0;
-    const float* a = p.row (y0) + (size_t) x0 * (size_t) p.channels;
-    const float* b = p.row (y0) + (size_t) x1 * (size_t) p.channels;
-    const float* c = p.row (y1) + (size_t) x0 * (size_t) p.channels;
-    const float* d = p.row (y1) + (size_t) x1 * (size_t) p.channels;
-    for (int k = 0; k < p.channels; ++k)
-    {
-        const float top = a[k] + (b[k] - a[k]) * fx;
-        const float bottom = c[k] + (d[k] - c[k]) * fx;
-        out[k] = top + (bottom - top) * fy;
-    }
-}
-
-/** Bilinear sample of the four bytes of an image at pixel coordinates, edges clamped. */
-inline void sampleBytes (const SxImageRgbaBytes& image, float x, float y, float* out)
-{
-    x = std::clamp (x, 0.0f, (float) (image.width - 1));
-    y = std::clamp (y, 0.0f, (float) (image.height - 1));
-    const int x0 = (int) x, y0 = (int) y;
-    const int x1 = std::min (x0 + 1, image.width - 1), y1 = std::min (y0 + 1, image.height - 1);
-    const float fx = x - (float) x0, fy = y - (float) y0;
-    const uint8_t* a = image.getLine (y0) + (size_t) x0 * 4;
-    const uint8_t* b = image.getLine (y0) + (size_t) x1 * 4;
-    const uint8_t* c = image.getLine (y1) + (size_t) x0 * 4;
-    const uint8_t* d = image.getLine (y1) + (size_t) x1 * 4;
-    for (int k = 0; k < 4; ++k)
+    const auto* a = pixelAt (x0, y0);
+    const auto* b = pixelAt (x1, y0);
+    const auto* c = pixelAt (x0, y1);
+    const auto* d = pixelAt (x1, y1);
+    for (int k = 0; k < channels; ++k)
     {
         const float top = (float) a[k] + ((float) b[k] - (float) a[k]) * fx;
         const float bottom = (float) c[k] + ((float) d[k] - (float) c[k]) * fx;
         out[k] = top + (bottom - top) * fy;
     }
+}
+
+inline void sample (const Plane& p, float x, float y, float* out)
+{
+    bilinear (p.width, p.height, p.channels, x, y,
+              [&p] (int px, int py) { return p.row (py) + (size_t) px * (size_t) p.channels; }, out);
+}
+
+inline void sampleBytes (const SxImageRgbaBytes& image, float x, float y, float* out)
+{
+    bilinear (image.width, image.height, 4, x, y,
+              [&image] (int px, int py) { return image.getLine (py) + (size_t) px * 4; }, out);
 }
 
 Plane planeOf (const SxImageRgbaBytes& image)

@@ -17,14 +17,6 @@ std::atomic<EffectEngine*> chosen { nullptr };
 bool forced = false;
 EffectEngine::Kind forcedKind = EffectEngine::Kind::gpu;
 
-/** Renderers that run shaders on the CPU. */
-bool isSoftwareRenderer (const juce::String& description)
-{
-    for (const auto* name : { "llvmpipe", "softpipe", "swrast" })
-        if (description.containsIgnoreCase (name))
-            return true;
-    return false;
-}
 } // namespace
 
 bool EffectEngine::parseKind (const juce::String& text, Kind& kind)
@@ -44,9 +36,13 @@ EffectEngine::Kind EffectEngine::choose (const juce::String& rendererDescription
     Kind kind;
     if (parseKind (overrideText, kind))
         return kind;
-    if (! haveContext || isSoftwareRenderer (rendererDescription))
-        return Kind::cpu;
-    return Kind::gpu;
+
+    // The shaders are the reference look, also where they run in software
+    // (llvmpipe): the CPU engine does not match that look closely enough
+    // yet, nor is it faster there. Without any GL context it renders instead
+    // of nothing.
+    juce::ignoreUnused (rendererDescription);
+    return haveContext ? Kind::gpu : Kind::cpu;
 }
 
 EffectEngine& EffectEngine::ofKind (Kind kind)

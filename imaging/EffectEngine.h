@@ -30,8 +30,8 @@ struct StrokeSet
 };
 
 /** The image operations the line-art effect is made of, behind one face:
-    the shader chains (a GPU, or a software renderer when asked for) or the
-    native CPU implementation. The effect never knows which runs. Every
+    the shader chains (the reference look) or the native CPU
+    implementation. The effect never knows which runs. Every
     operation leaves null or empty images alone. Callers hold the GPU lock
     (GPUImageOpenGLESContext::gpuLock) whatever the engine, so renders stay
     serialised. */
@@ -73,8 +73,7 @@ public:
                               SxImageRgbaBytes* scratch, const PassDone& passDone) = 0;
 
     /** The engine of this process: the one forced by setForcedKind or by
-        QUILLET_ENGINE=gpu|cpu, else the CPU one when the GL renderer is a
-        software one (llvmpipe, softpipe, swrast) or no GL context can be
+        QUILLET_ENGINE=gpu|cpu, else the CPU one when no GL context can be
         made, else the GPU one. Chosen once, at the first call. */
     static EffectEngine& current();
 

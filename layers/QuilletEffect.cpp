@@ -512,10 +512,7 @@ const SxImageRgbaBytes* QuilletEffect::mergedStrokes (const SxImageRgbaBytes& so
     set.flowLength = values.passTemplate.flowLength;
     set.scale = values.passTemplate.scale;
     for (int i = 1; i <= QuilletRenderValues::strokePassCount; ++i)
-    {
-        const auto v = values.strokePass (i);
-        set.passes.push_back ({ v.strokeLength, v.angle, v.detailRadius, v.detailAmount, v.glowRadius, v.glowAmount });
-    }
+        set.passes.push_back (values.strokePass (i));
 
     // A preview draws into a buffer of its own, kept for the next render;
     // a full-size render straight into the stroke image.
