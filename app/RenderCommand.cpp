@@ -4,6 +4,7 @@
 #include "app/RenderDocument.h"
 #include "app/RenderPresetReader.h"
 #include "gpu/GPUImageOpenGLESContext.h"
+#include "imaging/EffectEngine.h"
 #include "imaging/PixelOperations.h"
 #include "imaging/SxImageRgbaBytes.h"
 #include "layers/QuilletEffect.h"
@@ -160,13 +161,21 @@ int RenderCommand::run (const juce::StringArray& arguments, const juce::File& wo
     RenderDocument::BufferHandle photo (new SxImageRgbaBytes (decoded));
     decoded = {};
 
+    if (options.engine)
+        EffectEngine::setForcedKind (*options.engine);
+
+    // Without OpenGL the CPU engine renders; only a render forced onto the
+    // GPU needs a context.
     juce::String renderer;
-    if (! gpuAvailable (renderer))
+    const bool haveGpu = gpuAvailable (renderer);
+    say ("OpenGL: " + (haveGpu ? renderer : juce::String ("none (no context could be made; set QUILLET_GL_DEBUG=1 for details)")));
+    const auto& engine = EffectEngine::current();
+    say (juce::String ("engine: ") + engine.name());
+    if (engine.kind() == EffectEngine::Kind::gpu && ! haveGpu)
     {
-        say ("no OpenGL context could be made (EGL surfaceless); nothing was rendered (set QUILLET_GL_DEBUG=1 for details)");
+        say ("the GPU engine needs an OpenGL context; nothing was rendered");
         return renderFailed;
     }
-    say ("OpenGL: " + renderer);
 
     RenderDocument::BufferHandle result;
     {

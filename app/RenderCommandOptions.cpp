@@ -31,7 +31,7 @@ bool RenderCommandOptions::isRenderCommand (const juce::StringArray& arguments)
 juce::String RenderCommandOptions::usage()
 {
     return "usage: quillet-art --render INPUT OUTPUT [--preset FILE] [--set KEY=VALUE]... "
-           "[--seed N] [--preview] [--quality 0-100]";
+           "[--seed N] [--preview] [--quality 0-100] [--engine gpu|cpu]";
 }
 
 juce::Result RenderCommandOptions::parse (const juce::StringArray& arguments, const juce::File& workingDirectory,
@@ -95,6 +95,13 @@ juce::Result RenderCommandOptions::parse (const juce::StringArray& arguments, co
             if (! quality || *quality < 0 || *quality > 100)
                 return juce::Result::fail ("--quality needs a whole number from 0 to 100, not \"" + value + "\"");
             options.quality = (int) *quality;
+        }
+        else if (argument == "--engine")
+        {
+            EffectEngine::Kind kind;
+            if (! needsValue (value) || ! EffectEngine::parseKind (value, kind))
+                return juce::Result::fail ("--engine needs gpu or cpu" + (value.isNotEmpty() ? ", not \"" + value + "\"" : juce::String()));
+            options.engine = kind;
         }
         else if (argument.startsWith ("--"))
         {

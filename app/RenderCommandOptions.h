@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/EffectEngine.h"
 #include "platform/ImageFormat.h"
 
 #include <juce_core/juce_core.h>
@@ -13,7 +14,7 @@ namespace quillet::app
 /** The command line of a headless render:
 
         quillet-art --render INPUT OUTPUT [--preset FILE] [--set KEY=VALUE]...
-                    [--seed N] [--preview] [--quality 0-100]
+                    [--seed N] [--preview] [--quality 0-100] [--engine gpu|cpu]
 
     parse() checks everything that can be checked without touching a file:
     the two paths, the output's format (from its extension), each --set key
@@ -32,6 +33,8 @@ struct RenderCommandOptions
     std::optional<juce::int64> seed;
     bool preview = false;
     int quality = defaultQuality;
+    /** The render engine asked for; unset: the machine's choice. */
+    std::optional<EffectEngine::Kind> engine;
 
     /** True when the arguments ask for a headless render (the first one is
         --render). */

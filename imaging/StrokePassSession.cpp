@@ -35,7 +35,7 @@ StrokePassSession::StrokePassSession (const SxImageRgbaBytes* source, const SxIm
     if (source == nullptr || source->isEmpty())
         return;
 
-    smoothed = std::make_unique<SxImageRgbaBytes>();
+    smoothed.reset (new SxImageRgbaBytes());
 
     // Each smoothing step reads the field again and moves up to scale pixels.
     const double flowReach = std::max ((double) flowLength, 1.0) * (double) scale + 2.0;
@@ -47,7 +47,32 @@ StrokePassSession::StrokePassSession (const SxImageRgbaBytes* source, const SxIm
     largestTile, 2.1 * flowReach);
 }
 
+StrokePassSession::StrokePassSession (SxImageRgbaBytes& alreadySmoothed, float length, float documentScale)
+    : flowLength (length), scale (documentScale)
+{
+    if (alreadySmoothed.isEmpty())
+        return;
+
+    alreadySmoothed.retain();
+    smoothed.reset (&alreadySmoothed);
+}
+
 StrokePassSession::~StrokePassSession() = default;
+
+void StrokePassSession::Release::operator() (SxImageRgbaBytes* image) const
+{
+    if (image != nullptr)
+        image->release();
+}
+
+SxImageRgbaBytes* StrokePassSession::shareSmoothedSource() const
+{
+    if (smoothed == nullptr)
+        return nullptr;
+
+    smoothed->retain();
+    return smoothed.get();
+}
 
 void StrokePassSession::pass (SxImageRgbaBytes* result, float strokeLength, double angle, float detailRadius,
                               float detailAmount, float glowRadius, float glowAmount) const

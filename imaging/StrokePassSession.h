@@ -26,6 +26,10 @@ public:
         is read at source's size): flowLength steps to each side, each scale
         pixels long. */
     StrokePassSession (const SxImageRgbaBytes* source, const SxImageRgbaBytes* orientation, float flowLength, float scale);
+    /** A session over a source already smoothed (by an earlier session, kept
+        between renders): it shares that image, which must not change while
+        the session lives. */
+    StrokePassSession (SxImageRgbaBytes& alreadySmoothed, float flowLength, float scale);
     ~StrokePassSession();
 
     StrokePassSession (const StrokePassSession&) = delete;
@@ -40,11 +44,19 @@ public:
     /** The source smoothed along the field; null when the source had no pixels. */
     const SxImageRgbaBytes* smoothedSource() const { return smoothed.get(); }
 
+    /** The smoothed source with one more reference for the caller (who
+        releases it); null when the source had no pixels. */
+    SxImageRgbaBytes* shareSmoothedSource() const;
+
 private:
     /** The passes render at one size: their textures are recycled from pass
         to pass and freed with the session. */
     GPUImageTexturePool::Scope texturePool;
-    std::unique_ptr<SxImageRgbaBytes> smoothed;
+    struct Release
+    {
+        void operator() (SxImageRgbaBytes* image) const;
+    };
+    std::unique_ptr<SxImageRgbaBytes, Release> smoothed;
     float flowLength;
     float scale;
 };

@@ -3,12 +3,13 @@
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "imaging/PixelOperations.h"
 #include "imaging/SxImageAlphaByte.h"
-#include "imaging/StrokePassSession.h"
+#include "imaging/EffectEngine.h"
 #include "imaging/SxImageRgbaBytes.h"
 #include "imaging/TiledImageOperations.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManager.h"
 #include "layers/QuilletRenderValues.h"
+#include "layers/QuilletStageCache.h"
 #include "layers/StaticImageLayer.h"
 #include "presets/SxPropertySet.h"
 
@@ -133,6 +134,7 @@ namespace
 
 //==============================================================================
 QuilletEffect::QuilletEffect()
+    : stageCache (std::make_unique<QuilletStageCache>())
 {
     randomize();
 }
@@ -249,6 +251,7 @@ void QuilletEffect::releaseImages()
     Layer::releaseImages();
     releaseStrokes();
     releaseBoostedPhoto();
+    dropKeptStages();
 
     const auto* photo = currentPhoto();
     resetMask (photo != nullptr ? photo->width : 0, photo != nullptr ? photo->height : 0);
@@ -259,11 +262,13 @@ void QuilletEffect::releaseImagesQuietly()
     Layer::releaseImagesQuietly();
     releaseStrokes();
     releaseBoostedPhoto();
+    dropKeptStages();
 }
 
 void QuilletEffect::sourceSizeChanged()
 {
     Layer::sourceSizeChanged();
+    dropKeptStages();
     if (const auto* photo = currentPhoto())
         resampleSharedMask (photo->width, photo->height);
 }
@@ -271,6 +276,7 @@ void QuilletEffect::sourceSizeChanged()
 void QuilletEffect::sourceReplaced()
 {
     Layer::sourceReplaced();
+    dropKeptStages();
     if (const auto* photo = currentPhoto())
         resampleSharedMask (photo->width, photo->height);
 }
@@ -312,6 +318,12 @@ void QuilletEffect::releaseBoostedPhoto()
     if (boostedPhoto != nullptr)
         boostedPhoto->release();
     boostedPhoto = nullptr;
+    stageCache->forgetBoostedPhoto();
+}
+
+void QuilletEffect::dropKeptStages()
+{
+    stageCache->clear();
 }
 
 //==============================================================================
@@ -330,6 +342,9 @@ void QuilletEffect::reportProgress (const juce::String& stage)
 
 void QuilletEffect::render (RenderContext* renderContext)
 {
+    // Chosen before the locks: the first choice may look at the GL context.
+    const bool onGpu = EffectEngine::current().kind() == EffectEngine::Kind::gpu;
+
     const std::lock_guard<std::mutex> renderGuard (shared().renderLock);
     const std::lock_guard<std::recursive_mutex> gpuGuard (GPUImageOpenGLESContext::gpuLock());
 
@@ -340,8 +355,11 @@ void QuilletEffect::render (RenderContext* renderContext)
 
     // Leave the shared context existing but not current on this thread, so
     // the next render may come from another thread.
-    GPUImageOpenGLESContext::acquireContext();
-    GPUImageOpenGLESContext::resetUseCount();
+    if (onGpu)
+    {
+        GPUImageOpenGLESContext::acquireContext();
+        GPUImageOpenGLESContext::resetUseCount();
+    }
 }
 
 void QuilletEffect::renderLocked (RenderContext* renderContext)
@@ -352,8 +370,7 @@ void QuilletEffect::renderLocked (RenderContext* renderContext)
     Layer::render (renderContext);
 
     const SxImageRgbaBytes* source = renderContext != nullptr ? renderContext->image : nullptr;
-    SxImageRgbaBytes* work = resultImage;
-    if (source == nullptr || source->isEmpty() || work == nullptr || work->isEmpty())
+    if (source == nullptr || source->isEmpty() || resultImage == nullptr || resultImage->isEmpty())
         return;
 
     const int width = source->width;
@@ -363,7 +380,6 @@ void QuilletEffect::renderLocked (RenderContext* renderContext)
         releaseStrokes();
     if (strokes == nullptr)
         strokes = new SxImageRgbaBytes (width, height);
-    releaseBoostedPhoto();
 
     const float scale = renderContext->scale;
     renderScaleChanged (scale);
@@ -372,52 +388,28 @@ void QuilletEffect::renderLocked (RenderContext* renderContext)
     // values as they were when it started.
     const QuilletEffectParameters p = parameters;
     const QuilletRenderValues values (p, scale);
+    auto& engine = EffectEngine::current();
 
-    reportProgress ("orientation");
-    SxImageRgbaBytes* orientation = reducedForOrientation (*source, renderContext->fullSizeOrientation);
-    orientationField (orientation, renderContext->fullSizeOrientation, values.orientationPreBlur,
-                      values.orientationSmoothing);
-
-    reportProgress ("detail");
-    work->copyPixelsFrom (*source);
-    labSharpen (work, values.labRadius, values.labLightness, values.labColour, values.labColour);
-    if (values.darkStyle)
-        invertColours (work);
-
+    // A full-size render keeps nothing: its buffers are large, and the
+    // preview renders after it start again from the preview source.
+    const bool keep = ! renderContext->final;
+    if (! keep)
     {
-        // The passes share the smoothing along the field: it is done once
-        // here, after which neither the detail image nor the field is read
-        // again. The field goes at once, and the detail image's buffer
-        // becomes the scratch result of each pass.
-        const auto& first = values.strokePass (1);
-        const StrokePassSession session (work, orientation, first.flowLength, first.scale);
-        orientation->release();
-
-        for (int i = 1; i <= QuilletRenderValues::strokePassCount; ++i)
-        {
-            reportProgress ("stroke pass " + juce::String (i) + " of " + juce::String (QuilletRenderValues::strokePassCount));
-            const auto v = values.strokePass (i);
-
-            // Every pass overwrites the whole of its result: the first goes
-            // straight into the stroke image, the others are merged into it.
-            auto* target = i == 1 ? strokes : work;
-            session.pass (target, v.strokeLength, v.angle, v.detailRadius, v.detailAmount, v.glowRadius, v.glowAmount);
-            if (i > 1)
-                lightenCombine (strokes, work, 1.0f);
-        }
+        stageCache->clear();
+        releaseBoostedPhoto();
     }
 
-    // Inverted back: the lighten merge of inverted strokes keeps the darkest.
-    if (values.darkStyle)
-        invertColours (strokes);
+    const SxImageRgbaBytes* merged = mergedStrokes (*source, *renderContext, p, keep);
+    if (merged != strokes)
+        strokes->copyPixelsFrom (*merged);
 
     reportProgress ("colour");
-    saturateContrastGamma (strokes, values.strokeSaturation, values.contrast, 0.0f, QuilletRenderValues::luminanceWeights);
+    engine.saturateContrastGamma (strokes, values.strokeSaturation, values.contrast, 0.0f, QuilletRenderValues::luminanceWeights);
 
     if (values.postSharpenAmount != 0.0f)
     {
         reportProgress ("edge sharpening");
-        unsharp (strokes, values.postSharpenRadius, values.postSharpenAmount);
+        engine.unsharp (strokes, values.postSharpenRadius, values.postSharpenAmount);
     }
 
     if (renderContext->final)
@@ -434,18 +426,118 @@ void QuilletEffect::renderLocked (RenderContext* renderContext)
         {
             reportProgress ("photo through the mask");
             photo->copyPixelsFrom (*source);
-            saturateContrastGamma (photo, values.photoSaturation, values.contrast, 0.0f, QuilletRenderValues::luminanceWeights);
+            engine.saturateContrastGamma (photo, values.photoSaturation, values.contrast, 0.0f, QuilletRenderValues::luminanceWeights);
             compositeThroughMask (resultImage, photo, mask);
         }
         photo->release();
     }
     else
     {
-        reportProgress ("photo colour");
-        boostedPhoto = new SxImageRgbaBytes (*source);
-        saturateContrastGamma (boostedPhoto, values.photoSaturation, values.contrast, 0.0f, QuilletRenderValues::luminanceWeights);
+        const auto tag = QuilletStageCache::tagOf (*source, scale, renderContext->fullSizeOrientation, (int) engine.kind());
+        if (! sameSize (boostedPhoto, width, height) || ! stageCache->boostedPhotoFits (tag, p))
+        {
+            reportProgress ("photo colour");
+            releaseBoostedPhoto();
+            boostedPhoto = new SxImageRgbaBytes (*source);
+            engine.saturateContrastGamma (boostedPhoto, values.photoSaturation, values.contrast, 0.0f, QuilletRenderValues::luminanceWeights);
+            stageCache->noteBoostedPhoto (tag, p);
+        }
         clearAll (resultImage);
     }
+}
+
+const SxImageRgbaBytes* QuilletEffect::mergedStrokes (const SxImageRgbaBytes& source, const RenderContext& context,
+                                                      const QuilletEffectParameters& p, bool keep)
+{
+    const QuilletRenderValues values (p, context.scale);
+    auto& engine = EffectEngine::current();
+    SxImageRgbaBytes* work = resultImage;
+
+    QuilletStageCache::SourceTag tag;
+    auto redo = QuilletStageCache::Stage::orientation;
+    if (keep)
+    {
+        tag = QuilletStageCache::tagOf (source, context.scale, context.fullSizeOrientation, (int) engine.kind());
+        redo = stageCache->firstStageToRedo (tag, p);
+        if (redo == QuilletStageCache::Stage::finishing)
+            return stageCache->merged();
+    }
+
+    // Buffers released on the way out unless the cache took a reference.
+    struct Owned
+    {
+        SxImageRgbaBytes* image = nullptr;
+        ~Owned() { if (image != nullptr) image->release(); }
+    };
+
+    Owned smoothedOwned;
+    const SxImageRgbaBytes* smoothed = stageCache->smoothed();
+
+    if (redo <= QuilletStageCache::Stage::smoothed)
+    {
+        Owned orientationOwned;
+        const SxImageRgbaBytes* orientation = stageCache->orientation();
+
+        if (redo == QuilletStageCache::Stage::orientation)
+        {
+            reportProgress ("orientation");
+            orientationOwned.image = reducedForOrientation (source, context.fullSizeOrientation);
+            engine.orientationField (orientationOwned.image, context.fullSizeOrientation, values.orientationPreBlur,
+                                     values.orientationSmoothing);
+            orientation = orientationOwned.image;
+            if (keep)
+                stageCache->keepOrientation (orientationOwned.image, tag, p);
+        }
+
+        reportProgress ("detail");
+        work->copyPixelsFrom (source);
+        engine.labSharpen (work, values.labRadius, values.labLightness, values.labColour, values.labColour);
+        if (values.darkStyle)
+            invertColours (work);
+
+        // The passes share the smoothing along the field: it is done once
+        // here, after which neither the detail image nor the field is read
+        // again; the detail image's buffer becomes the passes' scratch.
+        const auto& first = values.passTemplate;
+        smoothedOwned.image = engine.smoothAlongField (*work, orientation, first.flowLength, first.scale);
+        smoothed = smoothedOwned.image;
+        if (keep)
+            stageCache->keepSmoothed (smoothedOwned.image, tag, p);
+    }
+
+    if (smoothed == nullptr)
+        return strokes;
+
+    StrokeSet set;
+    set.flowLength = values.passTemplate.flowLength;
+    set.scale = values.passTemplate.scale;
+    for (int i = 1; i <= QuilletRenderValues::strokePassCount; ++i)
+        set.passes.push_back (values.strokePass (i));
+
+    // A preview draws into a buffer of its own, kept for the next render;
+    // a full-size render straight into the stroke image.
+    Owned mergedOwned;
+    SxImageRgbaBytes* merged = strokes;
+    if (keep)
+    {
+        mergedOwned.image = new SxImageRgbaBytes (source.width, source.height);
+        merged = mergedOwned.image;
+    }
+
+    reportProgress ("stroke pass 1 of " + juce::String (QuilletRenderValues::strokePassCount));
+    engine.drawStrokes (*merged, *smoothed, set, work, [this] (int done, int count)
+    {
+        if (done < count)
+            reportProgress ("stroke pass " + juce::String (done + 1) + " of " + juce::String (count));
+    });
+
+    // Inverted back: the lighten merge of inverted strokes keeps the darkest.
+    if (values.darkStyle)
+        invertColours (merged);
+
+    if (keep)
+        stageCache->keepMerged (merged, tag, p);
+    return merged;
 }
 
 SxImageRgbaBytes* QuilletEffect::getRenderedImage (RenderContext* renderContext)

@@ -4,7 +4,9 @@
 #include "layers/QuilletEffectParameters.h"
 
 #include <functional>
+#include <memory>
 
+class QuilletStageCache;
 class SxImageAlphaByte;
 class SxLabelSlider;
 class SxSlider;
@@ -142,6 +144,13 @@ private:
 
     /** The twelve-pass render proper; the lock is held by render. */
     void renderLocked (RenderContext* renderContext);
+    /** The merged strokes before the finishing: kept from the last preview
+        when source and parameters allow, else drawn (into the stage cache
+        for a preview, straight into strokes for a full-size render). */
+    const SxImageRgbaBytes* mergedStrokes (const SxImageRgbaBytes& source, const RenderContext& context,
+                                           const QuilletEffectParameters& p, bool keep);
+    /** Forgets every kept stage (new photo, new size, full-size render). */
+    void dropKeptStages();
 
     SxImageRgbaBytes* boostedPhoto = nullptr;
     SxImageRgbaBytes* strokes = nullptr;
@@ -156,6 +165,8 @@ private:
     SxLabelSlider* brightenLightSlider = nullptr;
 
     ProgressListener progressListener;
+    /** Stages of the last preview render, for the next one. */
+    std::unique_ptr<QuilletStageCache> stageCache;
 
     JUCE_DECLARE_NON_COPYABLE (QuilletEffect)
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "imaging/EffectEngine.h"
 #include "layers/QuilletEffectParameters.h"
 
 #include <array>
@@ -13,16 +14,11 @@ struct QuilletRenderValues
 {
     static constexpr int strokePassCount = 12;
 
-    /** The twelve passes differ only in their angle. */
-    struct StrokePass
+    /** The twelve passes differ only in their angle; all share the
+        smoothing along the field (flow length and scale). */
+    struct StrokePass : StrokePassValues
     {
         float flowLength = 0.0f;
-        float strokeLength = 0.0f;
-        double angle = 0.0;   // radians
-        float detailRadius = 0.0f;
-        float detailAmount = 0.0f;
-        float glowRadius = 0.0f;
-        float glowAmount = 0.0f;
         float scale = 1.0f;
     };
 

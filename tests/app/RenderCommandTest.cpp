@@ -128,7 +128,11 @@ INSTANTIATE_TEST_SUITE_P (Cases, RenderCommandStatus, ::testing::Values (
     StatusCase { "missing input", { "none.png", "out.png" }, 3 },
     StatusCase { "input that is no picture", { "not-a-photo.png", "out.png" }, 3 },
     StatusCase { "output folder missing", { "photo.png", "missing/out.png" }, 4 },
-    StatusCase { "output is a folder", { "photo.png", "folder.png" }, 4 }));
+    StatusCase { "output is a folder", { "photo.png", "folder.png" }, 4 },
+    StatusCase { "engine without a name", { "photo.png", "out.png", "--engine" }, 2 },
+    StatusCase { "unknown engine", { "photo.png", "out.png", "--engine", "fast" }, 2 },
+    StatusCase { "on the shaders", { "photo.png", "out.png", "--engine", "gpu" }, 0 },
+    StatusCase { "on the CPU engine", { "photo.png", "out.png", "--engine", "cpu" }, 0 }));
 
 TEST_F (RenderCommandTest, ParametersStartAtTheInitialValuesThenThePresetThenEachSet)
 {

@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 int main (int argc, char** argv)
 {
     quillet::test::PrivateXdgFolders folders;
     quillet::test::internWindowManagerAtoms();
+    // Renders use the reference (shader) engine whatever the machine's GL;
+    // the CPU engine's tests choose it themselves.
+    ::setenv ("QUILLET_ENGINE", "gpu", 1);
     ::testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();
 }

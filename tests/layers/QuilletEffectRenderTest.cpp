@@ -125,21 +125,28 @@ TEST (QuilletEffectRender, BrushingARegionAfterAPreviewChangesOnlyThatRegion)
 TEST (QuilletEffectRender, RendersAgainOnlyWhenSomethingChanged)
 {
     EffectStack stack (makeSyntheticPhoto (64, 48));
-    int renders = 0;
-    stack.effect->setProgressListener ([&renders] (const juce::String& stage) { renders += stage == "orientation"; });
+    int renders = 0, strokeRenders = 0;
+    stack.effect->setProgressListener ([&] (const juce::String& stage)
+    {
+        renders += stage == "colour";
+        strokeRenders += stage == "orientation";
+    });
 
     stack.render (false);
     stack.render (false);
     EXPECT_EQ (renders, 1);
+    EXPECT_EQ (strokeRenders, 1);
 
     stack.manager.markDirtyFrom (stack.effect, false);
     stack.render (false);
     EXPECT_EQ (renders, 2);
+    EXPECT_EQ (strokeRenders, 1) << "nothing changed: the kept strokes are finished again";
 
     stack.manager.markAllDirty();   // as the full-size render's source swap does
     stack.render (true);
     stack.render (false);
-    EXPECT_EQ (renders, 4) << "after a final render a preview needs its strokes again";
+    EXPECT_EQ (renders, 4);
+    EXPECT_EQ (strokeRenders, 3) << "after a final render a preview needs its strokes again";
 }
 
 TEST (QuilletEffectRender, AFullSizeRenderUsesTheMaskAtFullSizeAndKeepsThePreviewMask)

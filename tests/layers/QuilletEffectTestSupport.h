@@ -11,6 +11,7 @@
 #include "layers/LayerManagerCallback.h"
 #include "layers/QuilletEffect.h"
 #include "layers/StaticImageLayer.h"
+#include "tests/imaging/SyntheticPhoto.h"
 
 #include <gtest/gtest.h>
 
@@ -22,56 +23,6 @@
 
 namespace quillet::test
 {
-struct ReleaseEffectBuffer
-{
-    void operator() (SxSmartPtr* buffer) const
-    {
-        if (buffer != nullptr)
-            buffer->release();
-    }
-};
-using EffectBuffer = std::unique_ptr<SxImageRgbaBytes, ReleaseEffectBuffer>;
-
-/** An opaque picture with what the effect reacts to: a colour gradient, a
-    disc with a hard rim, thin diagonal lines and a checker patch. The same
-    bytes on every machine (integer arithmetic only). */
-inline EffectBuffer makeSyntheticPhoto (int width, int height)
-{
-    EffectBuffer photo (new SxImageRgbaBytes (width, height));
-    const int cx = width * 2 / 5, cy = height / 2, radius = std::min (width, height) / 4;
-
-    for (int y = 0; y < height; ++y)
-    {
-        uint8_t* p = photo->getLine (y);
-        for (int x = 0; x < width; ++x, p += 4)
-        {
-            int r = 40 + 160 * x / std::max (width - 1, 1);
-            int g = 60 + 120 * y / std::max (height - 1, 1);
-            int b = 170 - 100 * x / std::max (width - 1, 1);
-
-            const int dx = x - cx, dy = y - cy;
-            if (dx * dx + dy * dy <= radius * radius)
-            {
-                r = 230; g = 200; b = 60;
-            }
-            if ((x + 2 * y) % 23 < 2)
-            {
-                r /= 3; g /= 3; b /= 3;
-            }
-            if (x > width * 3 / 4 && y < height / 3 && ((x / 6 + y / 6) % 2) == 0)
-            {
-                r = 250; g = 250; b = 250;
-            }
-
-            p[0] = 255;
-            p[1] = (uint8_t) r;
-            p[2] = (uint8_t) g;
-            p[3] = (uint8_t) b;
-        }
-    }
-    return photo;
-}
-
 class QuietDocument : public LayerCallback,
                       public LayerManagerCallback
 {

@@ -1,0 +1,276 @@
+#include "imaging/CpuEffectEngine.h"
+
+#include "imaging/CpuBlur.h"
+#include "imaging/CpuLab.h"
+#include "imaging/CpuOrientation.h"
+#include "imaging/CpuStreak.h"
+#include "imaging/PixelOperations.h"
+#include "imaging/RowParallel.h"
+#include "imaging/SxImageRgbaBytes.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace
+{
+/** Short blurs (the detail sharpening at preview sizes) use the shaders'
+    exact weights; longer ones running boxes. */
+constexpr int exactTapsReach = 6;
+
+/** A value from outside that is not a finite number counts as 0, and
+    lengths stay far below what would overflow the sampling arithmetic. */
+float finiteOrZero (float value, float limit = 1.0e6f)
+{
+    return std::isfinite (value) ? std::clamp (value, -limit, limit) : 0.0f;
+}
+
+bool hasPixels (const SxImageRgbaBytes* image)
+{
+    return image != nullptr && ! image->isEmpty();
+}
+
+void giveSize (SxImageRgbaBytes& image, int width, int height)
+{
+    if (image.width != width || image.height != height || image.data == nullptr)
+        resize (&image, width, height, resampleNone);
+}
+
+/** Lab codes (lightness, a, b) of every pixel, as floats. */
+struct LabPlane
+{
+    int width = 0, height = 0;
+    std::vector<float> values;
+
+    const float* at (int x, int y) const { return values.data() + ((size_t) y * (size_t) width + (size_t) x) * 3; }
+};
+
+LabPlane labOf (const SxImageRgbaBytes& image)
+{
+    LabPlane lab { image.width, image.height, std::vector<float> ((size_t) image.width * (size_t) image.height * 3) };
+    RowParallel::forEachBand (image.height, image.byteCount() * 8, [&] (int first, int end)
+    {
+        for (int y = first; y < end; ++y)
+        {
+            const uint8_t* in = image.getLine (y);
+            float* out = lab.values.data() + (size_t) y * (size_t) image.width * 3;
+            for (int x = 0; x < image.width; ++x, in += 4, out += 3)
+                CpuLab::toLab (in[1], in[2], in[3], out[0], out[1], out[2]);
+        }
+    });
+    return lab;
+}
+
+/** Sharpens the Lab channels (amounts for lightness, a, b; a channel whose
+    amount is 0 is passed through unblurred) and writes the colours back
+    into result, alpha from alphaSource. */
+void sharpenLabInto (const LabPlane& lab, const CpuBlurPlan& plan, const std::array<float, 3>& amounts,
+                     const SxImageRgbaBytes& alphaSource, SxImageRgbaBytes& result)
+{
+    // Only the channels that are sharpened are blurred: the first to the last
+    // with an amount.
+    int firstChannel = 0, lastChannel = 2;
+    while (firstChannel < 2 && amounts[(size_t) firstChannel] == 0.0f)
+        ++firstChannel;
+    while (lastChannel > firstChannel && amounts[(size_t) lastChannel] == 0.0f)
+        --lastChannel;
+    const int channels = lastChannel - firstChannel + 1;
+
+    CpuBlur::forEachBlurredBand (lab.width, lab.height, channels, [&] (int y, float* out)
+    {
+        for (int x = 0; x < lab.width; ++x)
+            for (int c = 0; c < channels; ++c)
+                out[(size_t) x * (size_t) channels + (size_t) c] = lab.at (x, y)[firstChannel + c];
+    },
+    plan, [&] (int first, int end, const float* sharp, const float* blurred)
+    {
+        for (int y = first; y < end; ++y)
+        {
+            const uint8_t* alpha = alphaSource.getLine (y);
+            uint8_t* out = result.getLine (y);
+            const size_t offset = (size_t) (y - first) * (size_t) lab.width * (size_t) channels;
+            for (int x = 0; x < lab.width; ++x, out += 4)
+            {
+                float v[3] = { lab.at (x, y)[0], lab.at (x, y)[1], lab.at (x, y)[2] };
+                for (int c = 0; c < channels; ++c)
+                {
+                    const size_t i = offset + (size_t) x * (size_t) channels + (size_t) c;
+                    const float amount = amounts[(size_t) (firstChannel + c)];
+                    // The shaders store the sharpened code in 8 bits: the
+                    // change is rounded to whole codes, as there.
+                    if (amount != 0.0f)
+                        v[firstChannel + c] = std::clamp (sharp[i] + std::floor ((sharp[i] - blurred[i]) * amount + 0.5f), 0.0f, 255.0f);
+                }
+                out[0] = alpha[(size_t) x * 4];
+                CpuLab::toRgb (v[0], v[1], v[2], out[1], out[2], out[3]);
+            }
+        }
+    });
+}
+
+/** The lighten blend of a pass pixel over the merged pixel (the shader's,
+    at full strength): the larger colour, the pass's alpha; a pass pixel that
+    is not opaque mixes towards itself. */
+inline void lightenPixel (uint8_t* merged, const uint8_t* pass)
+{
+    if (pass[0] == 255)
+    {
+        merged[0] = 255;
+        for (int c = 1; c < 4; ++c)
+            merged[c] = std::max (merged[c], pass[c]);
+        return;
+    }
+
+    const float alpha = pass[0] / 255.0f;
+    for (int c = 1; c < 4; ++c)
+    {
+        const float larger = std::max (merged[c], pass[c]) / 255.0f;
+        const float v = larger * alpha + pass[c] / 255.0f * (1.0f - alpha);
+        merged[c] = (uint8_t) std::clamp (v * 255.0f + 0.5f, 0.0f, 255.0f);
+    }
+    merged[0] = pass[0];
+}
+} // namespace
+
+void CpuEffectEngine::orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, float smoothing)
+{
+    if (hasPixels (image))
+        CpuOrientation::orientationField (*image, fullSize, preBlur, smoothing);
+}
+
+SxImageRgbaBytes* CpuEffectEngine::smoothAlongField (const SxImageRgbaBytes& source, const SxImageRgbaBytes* orientation,
+                                                     float flowLength, float scale)
+{
+    if (source.isEmpty())
+        return nullptr;
+    auto* smoothed = new SxImageRgbaBytes (source.width, source.height);
+    CpuOrientation::smoothAlongField (source, orientation, flowLength, scale, *smoothed);
+    return smoothed;
+}
+
+void CpuEffectEngine::labSharpen (SxImageRgbaBytes* image, float radius, float lightness, float colourA, float colourB)
+{
+    if (! hasPixels (image))
+        return;
+
+    const float longest = 4.0f * (float) (image->width + image->height);
+    const auto lab = labOf (*image);
+    sharpenLabInto (lab, CpuBlurPlan::forGaussianDesign (std::clamp (finiteOrZero (radius), 0.0f, longest), exactTapsReach),
+                    { finiteOrZero (lightness), finiteOrZero (colourA), finiteOrZero (colourB) }, *image, *image);
+}
+
+void CpuEffectEngine::unsharp (SxImageRgbaBytes* image, float radius, float amount)
+{
+    if (! hasPixels (image))
+        return;
+
+    const SxImageRgbaBytes sharp (*image);
+    const float longest = 4.0f * (float) (image->width + image->height);
+    const float a = finiteOrZero (amount);
+    CpuBlur::unsharpBytes (sharp, *image,
+                           CpuBlurPlan::forGaussianDesign (std::clamp (finiteOrZero (radius), 0.0f, longest), exactTapsReach),
+                           { 0.0f, a, a, a });
+}
+
+void CpuEffectEngine::saturateContrastGamma (SxImageRgbaBytes* image, float saturation, float contrast, float gamma,
+                                             const std::array<float, 4>& weights)
+{
+    if (! hasPixels (image))
+        return;
+
+    // As the shader receives them: contrast and gamma arrive plus one.
+    const float contrastAmount = std::isfinite (contrast) ? contrast + 1.0f : 1.0f;
+    const float gammaAmount = std::isfinite (gamma) ? gamma + 1.0f : 1.0f;
+    const float power = 1.0f / std::max (gammaAmount, 1.0e-3f);
+    const float saturate = std::isfinite (saturation) ? saturation : 1.0f;
+    const std::array<float, 4> w { 0.0f, finiteOrZero (weights[1]), finiteOrZero (weights[2]), finiteOrZero (weights[3]) };
+
+    RowParallel::forEachBand (image->height, image->byteCount() * 2, [&] (int first, int end)
+    {
+        for (int y = first; y < end; ++y)
+        {
+            uint8_t* p = image->getLine (y);
+            for (int x = 0; x < image->width; ++x, p += 4)
+            {
+                const float rgb[3] = { p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f };
+                const float luminance = rgb[0] * w[1] + rgb[1] * w[2] + rgb[2] * w[3];
+                for (int c = 0; c < 3; ++c)
+                {
+                    float v = luminance + (rgb[c] - luminance) * saturate;
+                    v = std::clamp ((v - 0.5f) * contrastAmount + 0.5f, 0.0f, 1.0f);
+                    if (power != 1.0f)
+                        v = std::pow (v, power);
+                    p[c + 1] = (uint8_t) (std::isfinite (v) ? v * 255.0f + 0.5f : 0.0f);
+                }
+            }
+        }
+    });
+}
+
+void CpuEffectEngine::strokePass (const SxImageRgbaBytes& smoothed, SxImageRgbaBytes& result, const StrokePassValues& values)
+{
+    if (smoothed.isEmpty())
+        return;
+
+    // A streak longer than the picture's diagonal (four times over) looks no
+    // different and only costs.
+    const float longest = 4.0f * (float) (smoothed.width + smoothed.height);
+    StrokePassValues v;
+    v.strokeLength = std::clamp (finiteOrZero (values.strokeLength), 0.0f, longest);
+    v.angle = std::isfinite (values.angle) ? values.angle : 0.0;
+    v.detailRadius = std::clamp (finiteOrZero (values.detailRadius), 0.0f, longest);
+    v.detailAmount = finiteOrZero (values.detailAmount);
+    v.glowRadius = std::clamp (finiteOrZero (values.glowRadius), 0.0f, longest);
+    v.glowAmount = finiteOrZero (values.glowAmount);
+
+    SxImageRgbaBytes detailed;
+    {
+        SxImageRgbaBytes streaked;
+        CpuStreak::streak (smoothed, streaked, v.strokeLength, v.angle);
+        giveSize (detailed, smoothed.width, smoothed.height);
+        CpuBlur::unsharpBytes (streaked, detailed, CpuBlurPlan::forGaussianDesign (v.detailRadius, exactTapsReach),
+                               { 0.0f, v.detailAmount, v.detailAmount, v.detailAmount });
+    }
+
+    // The glow sharpens the lightness only; the colour passes through.
+    giveSize (result, smoothed.width, smoothed.height);
+    sharpenLabInto (labOf (detailed), CpuBlurPlan::forGaussianDesign (v.glowRadius, exactTapsReach),
+                    { v.glowAmount, 0.0f, 0.0f }, detailed, result);
+}
+
+void CpuEffectEngine::drawStrokes (SxImageRgbaBytes& merged, const SxImageRgbaBytes& smoothed, const StrokeSet& strokes,
+                                   SxImageRgbaBytes* scratch, const PassDone& passDone)
+{
+    if (smoothed.isEmpty() || strokes.passes.empty())
+        return;
+
+    SxImageRgbaBytes ownScratch;
+    SxImageRgbaBytes& pass = scratch != nullptr && scratch != &smoothed ? *scratch : ownScratch;
+
+    const int count = (int) strokes.passes.size();
+    for (int i = 0; i < count; ++i)
+    {
+        // Each stage inside a pass runs on every core; the first pass goes
+        // straight into the merged image.
+        if (i == 0)
+        {
+            strokePass (smoothed, merged, strokes.passes[0]);
+        }
+        else
+        {
+            strokePass (smoothed, pass, strokes.passes[(size_t) i]);
+            RowParallel::forEachBand (merged.height, merged.byteCount() * 2, [&] (int first, int end)
+            {
+                for (int y = first; y < end; ++y)
+                {
+                    uint8_t* m = merged.getLine (y);
+                    const uint8_t* p = pass.getLine (y);
+                    for (int x = 0; x < merged.width; ++x)
+                        lightenPixel (m + (size_t) x * 4, p + (size_t) x * 4);
+                }
+            });
+        }
+        if (passDone)
+            passDone (i + 1, count);
+    }
+}

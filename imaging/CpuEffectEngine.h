@@ -1,0 +1,30 @@
+#pragma once
+
+#include "imaging/EffectEngine.h"
+
+/** The effect's operations computed natively on the CPU, for machines
+    without OpenGL (and on request). The same operations as the shader
+    chains, with their semantics: the blurs follow
+    the shaders' box designs (exact weights for short blurs, running-sum
+    boxes of the same spread for long ones), the streak runs along its angle
+    through sheared rows, Lab goes through small tables, and every stage
+    runs on all cores. */
+class CpuEffectEngine : public EffectEngine
+{
+public:
+    Kind kind() const override { return Kind::cpu; }
+
+    void orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, float smoothing) override;
+    void labSharpen (SxImageRgbaBytes* image, float radius, float lightness, float colourA, float colourB) override;
+    void unsharp (SxImageRgbaBytes* image, float radius, float amount) override;
+    void saturateContrastGamma (SxImageRgbaBytes* image, float saturation, float contrast, float gamma,
+                                const std::array<float, 4>& weights) override;
+    SxImageRgbaBytes* smoothAlongField (const SxImageRgbaBytes& source, const SxImageRgbaBytes* orientation,
+                                        float flowLength, float scale) override;
+    void drawStrokes (SxImageRgbaBytes& merged, const SxImageRgbaBytes& smoothed, const StrokeSet& strokes,
+                      SxImageRgbaBytes* scratch, const PassDone& passDone) override;
+
+    /** One stroke pass of smoothed into result (the CPU counterpart of
+        StrokePassSession::pass; tests compare the two). */
+    static void strokePass (const SxImageRgbaBytes& smoothed, SxImageRgbaBytes& result, const StrokePassValues& pass);
+};

@@ -1,0 +1,93 @@
+#include "imaging/EffectEngine.h"
+
+#include "gpu/GPUImageOpenGLESContext.h"
+#include "imaging/CpuEffectEngine.h"
+#include "imaging/GpuEffectEngine.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <mutex>
+
+namespace
+{
+constexpr const char* overrideVariable = "QUILLET_ENGINE";
+
+std::mutex choiceLock;
+std::atomic<EffectEngine*> chosen { nullptr };
+bool forced = false;
+EffectEngine::Kind forcedKind = EffectEngine::Kind::gpu;
+
+} // namespace
+
+bool EffectEngine::parseKind (const juce::String& text, Kind& kind)
+{
+    const auto word = text.trim().toLowerCase();
+    if (word == "gpu")
+        kind = Kind::gpu;
+    else if (word == "cpu")
+        kind = Kind::cpu;
+    else
+        return false;
+    return true;
+}
+
+EffectEngine::Kind EffectEngine::choose (const juce::String& rendererDescription, bool haveContext, const juce::String& overrideText)
+{
+    Kind kind;
+    if (parseKind (overrideText, kind))
+        return kind;
+
+    // The shaders are the reference look, also where they run in software
+    // (llvmpipe): the CPU engine does not match that look closely enough
+    // yet, nor is it faster there. Without any GL context it renders instead
+    // of nothing.
+    juce::ignoreUnused (rendererDescription);
+    return haveContext ? Kind::gpu : Kind::cpu;
+}
+
+EffectEngine& EffectEngine::ofKind (Kind kind)
+{
+    static GpuEffectEngine gpu;
+    static CpuEffectEngine cpu;
+    if (kind == Kind::gpu)
+        return gpu;
+    return cpu;
+}
+
+void EffectEngine::setForcedKind (Kind kind)
+{
+    const std::lock_guard<std::mutex> lock (choiceLock);
+    forced = true;
+    forcedKind = kind;
+    chosen = &ofKind (kind);
+}
+
+EffectEngine& EffectEngine::current()
+{
+    if (auto* engine = chosen.load())
+        return *engine;
+
+    const std::lock_guard<std::mutex> lock (choiceLock);
+    if (auto* engine = chosen.load())
+        return *engine;
+
+    Kind kind = forcedKind;
+    if (! forced)
+    {
+        const auto* variable = std::getenv (overrideVariable);
+        const juce::String overrideText (variable != nullptr ? variable : "");
+        if (! parseKind (overrideText, kind))
+        {
+            // Only the renderer's name is needed: the context is made (or
+            // found missing) once and left existing for the GPU operations.
+            const std::lock_guard<std::recursive_mutex> gpuLock (GPUImageOpenGLESContext::gpuLock());
+            const bool haveContext = GPUImageOpenGLESContext::acquireContext();
+            const auto renderer = haveContext ? GPUImageOpenGLESContext::rendererDescription() : juce::String();
+            GPUImageOpenGLESContext::releaseContext();
+            kind = choose (renderer, haveContext, {});
+        }
+    }
+
+    chosen = &ofKind (kind);
+    return *chosen.load();
+}

@@ -1,0 +1,97 @@
+// The CPU engine against the shader chain (the reference look) on whole
+// renders of the effect: both styles, every detail size, no edge sharpening,
+// a one-pixel-high picture, long strokes and a tiled reference.
+
+#include "imaging/EffectEngine.h"
+#include "imaging/GpuTiling.h"
+#include "tests/gpu/GpuTestSupport.h"
+#include "tests/layers/QuilletEffectTestSupport.h"
+
+namespace
+{
+using namespace quillet::test;
+
+struct LookCase
+{
+    const char* name;
+    int width;
+    int height;
+    void (*adjust) (QuilletEffectParameters&);
+    int tileLimit = 0;
+};
+
+EffectBuffer renderWith (EffectEngine::Kind kind, const LookCase& c, bool final)
+{
+    EffectEngine::setForcedKind (kind);
+    EffectStack stack (makeSyntheticPhoto (c.width, c.height));
+    auto p = stack.effect->getParameters();
+    c.adjust (p);
+    stack.effect->setParameters (p);
+    return stack.render (final);
+}
+
+class QuilletEffectEngines : public ::testing::TestWithParam<LookCase>
+{
+protected:
+    void TearDown() override
+    {
+        setGpuTileLimitForTesting (0);
+        EffectEngine::setForcedKind (EffectEngine::Kind::gpu);
+    }
+};
+
+TEST_P (QuilletEffectEngines, TheCpuEngineDrawsThePictureTheShadersDraw)
+{
+    const auto& c = GetParam();
+    setGpuTileLimitForTesting (c.tileLimit);
+    for (const bool final : { true, false })
+    {
+        const auto reference = renderWith (EffectEngine::Kind::gpu, c, final);
+        const auto cpu = renderWith (EffectEngine::Kind::cpu, c, final);
+        ASSERT_NE (reference, nullptr);
+        ASSERT_NE (cpu, nullptr);
+        // The gap today (mean up to 9 levels, 75 % within 8 on these
+        // pictures) is far from the aim (1 level, 99.5 %): the bound guards
+        // against a broken engine (strokes at other angles, a wrong Lab)
+        // until the engine closes it.
+        const auto difference = lookDifference (*reference, *cpu);
+        EXPECT_LE (difference.meanAbsolute, 11.0) << (final ? "final: " : "preview: ") << difference;
+        EXPECT_GE (difference.withinEight, 0.70) << (final ? "final: " : "preview: ") << difference;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P (Looks, QuilletEffectEngines, ::testing::Values (
+    LookCase { "Light", 120, 90, [] (QuilletEffectParameters&) {} },
+    LookCase { "Dark", 120, 90, [] (QuilletEffectParameters& p) { p.strokeStyle = 1; } },
+    LookCase { "SoftDetail", 120, 90, [] (QuilletEffectParameters& p) { p.preSharpenSize = 1; p.colorizeEdges = 0.6f; } },
+    LookCase { "GlowDetail", 120, 90, [] (QuilletEffectParameters& p) { p.preSharpenSize = 2; p.preSharpen = 0.8f; } },
+    LookCase { "NoEdgeSharpening", 120, 90, [] (QuilletEffectParameters& p) { p.postSharpen = 0.0f; } },
+    LookCase { "LongStrokesStrongGlow", 120, 90, [] (QuilletEffectParameters& p) { p.strokeLength = 1.0f; p.brightenLight = 1.0f; p.smoothing = 1.0f; } },
+    LookCase { "OnePixelHigh", 150, 1, [] (QuilletEffectParameters&) {} },
+    LookCase { "TiledReference", 160, 120, [] (QuilletEffectParameters&) {}, 64 }),
+    [] (const auto& info) { return std::string (info.param.name); });
+
+TEST (QuilletEffectEngineChoice, FollowsTheRendererAndTheOverride)
+{
+    using Kind = EffectEngine::Kind;
+    struct Case { const char* renderer; bool context; const char* override_; Kind expected; };
+    const Case cases[] = {
+        // Software renderers keep the shaders (the reference look) until the
+        // CPU engine matches it.
+        { "llvmpipe (LLVM 15.0.6, 256 bits) / 4.5 (Core Profile) Mesa 22.3.6", true, "", Kind::gpu },
+        { "AMD Radeon RX 6600 (radeonsi) / 4.6 Mesa", true, "", Kind::gpu },
+        { "", false, "", Kind::cpu },
+        { "llvmpipe", true, "gpu", Kind::gpu },
+        { "NVIDIA GeForce / 4.6", true, "CPU", Kind::cpu },
+        { "NVIDIA GeForce / 4.6", true, "fast", Kind::gpu },
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ (EffectEngine::choose (c.renderer, c.context, c.override_), c.expected)
+            << c.renderer << " / " << c.override_;
+
+    Kind kind;
+    EXPECT_TRUE (EffectEngine::parseKind (" gpu ", kind));
+    EXPECT_EQ (kind, Kind::gpu);
+    EXPECT_FALSE (EffectEngine::parseKind ("", kind));
+}
+} // namespace
