@@ -58,17 +58,19 @@ namespace
         }
     }
 
-    /** A row of two controls side by side; it owns them. */
-    class ControlRow : public SxLayoutComponent
+    /** A row of two controls side by side; it owns them and passes model
+        updates on to them. */
+    class ControlRow : public SxComponent
     {
     public:
-        ControlRow() : SxLayoutComponent (false, false) {}
-        ~ControlRow() override
+        ControlRow() : SxComponent ({}) {}
+        ~ControlRow() override { deleteAllChildren(); }
+
+        void updateFromModel() override
         {
-            // The two controls are the row's updated children; the column
-            // machinery underneath is the base's own.
-            for (auto* control : getRegisteredComponents())
-                delete control;
+            for (auto* child : getChildren())
+                if (auto* updater = dynamic_cast<SxUpdateComponent*> (child))
+                    updater->updateFromModel();
         }
     };
 

@@ -88,7 +88,10 @@ TEST_F (QuilletEffectPanel, BuildsTheControlsInOrderWithCaptionsAndTooltips)
                                         "lightenRow", "postSharpenSlider", "colorRow", "smoothingSlider" };
     ASSERT_EQ (page().getItemCount(), itemOrder.size());
     for (int i = 0; i < itemOrder.size(); ++i)
+    {
         EXPECT_EQ (page().getItem (i)->getName(), itemOrder[i]);
+        EXPECT_GE (page().getItem (i)->getHeight(), 30) << "a row squeezed out of the column: " << itemOrder[i];
+    }
 
     if (const auto path = juce::SystemStats::getEnvironmentVariable ("QUILLET_PANEL_SNAPSHOT", {}); path.isNotEmpty())
     {
