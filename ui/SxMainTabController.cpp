@@ -33,10 +33,18 @@ void SxMainTabController::clearTabs()
     selectedIndex = -1;
 }
 
+SxMainTabComponent* SxMainTabController::getTab (int index) const noexcept
+{
+    return juce::isPositiveAndBelow (index, pages.size()) ? pages.getReference (index).getComponent() : nullptr;
+}
+
 void SxMainTabController::addTab (SxMainTabComponent* page)
 {
-    if (page == nullptr || pages.contains (page))
+    if (page == nullptr)
         return;
+    for (auto& p : pages)
+        if (p == page)
+            return;
 
     pages.add (page);
     addAndMakeVisible (page, -1);
@@ -51,19 +59,19 @@ void SxMainTabController::addTab (SxMainTabComponent* page)
 
 void SxMainTabController::selectTab (int index, bool notify)
 {
-    if (index == selectedIndex || ! juce::isPositiveAndBelow (index, pages.size()))
+    auto* page = getTab (index);
+    if (index == selectedIndex || page == nullptr)
         return;
 
     if (tabBar != nullptr)
         tabBar->selectTab (index, false, false);
 
-    if (auto* old = pages[selectedIndex])
+    if (auto* old = getTab (selectedIndex))
     {
         old->setAlpha (0.0f);
         old->setInterceptsMouseClicks (false, false);
     }
 
-    auto* page = pages[index];
     page->setAlpha (1.0f);
     page->setInterceptsMouseClicks (true, true);
     page->toFront (false);
@@ -80,7 +88,7 @@ void SxMainTabController::selectTab (int index, bool notify)
 
 void SxMainTabController::pageClicked (SxMainTabComponent* page)
 {
-    const int index = pages.indexOf (page);
-    if (index >= 0 && index != selectedIndex)
-        selectTab (index, true);
+    for (int index = 0; index < pages.size(); ++index)
+        if (pages.getReference (index) == page && index != selectedIndex)
+            selectTab (index, true);
 }

@@ -36,7 +36,8 @@ public:
 
     int getSelectedIndex() const noexcept { return selectedIndex; }
     int getTabCount() const noexcept { return pages.size(); }
-    SxMainTabComponent* getTab (int index) const noexcept { return pages[index]; }
+    /** The page at the index, or null (also when the layer has deleted it). */
+    SxMainTabComponent* getTab (int index) const noexcept;
 
     void timerCallback (int) override {}
 
@@ -45,5 +46,6 @@ private:
     SxTabSegmentController* tabBar = nullptr;
     SxMainTabControllerCallback* callback = nullptr;
     int selectedIndex = -1;
-    juce::Array<SxMainTabComponent*> pages;
+    /** The layer owns its pages and may delete them first. */
+    juce::Array<juce::Component::SafePointer<SxMainTabComponent>> pages;
 };

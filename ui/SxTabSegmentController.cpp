@@ -23,13 +23,13 @@ void SxTabSegmentController::addButton (juce::ImageButton* button)
 
 juce::ImageButton* SxTabSegmentController::getButton (int index) const noexcept
 {
-    return juce::isPositiveAndBelow (index, (int) buttons.size()) ? buttons[(size_t) index] : nullptr;
+    return juce::isPositiveAndBelow (index, (int) buttons.size()) ? buttons[(size_t) index].getComponent() : nullptr;
 }
 
 int SxTabSegmentController::getSelectedIndex() const noexcept
 {
     for (size_t i = 0; i < buttons.size(); ++i)
-        if (buttons[i] == selected)
+        if (selected != nullptr && buttons[i] == selected)
             return (int) i;
     return -1;
 }
@@ -52,8 +52,10 @@ void SxTabSegmentController::layoutButtons()
         inner->setSize (width, getHeight());
 
     int x = spacing / 2;
-    for (auto* button : buttons)
+    for (auto& button : buttons)
     {
+        if (button == nullptr)
+            continue;
         inner->addAndMakeVisible (button, -1);
         button->setTopLeftPosition (x, juce::roundToInt ((inner->getHeight() - button->getHeight()) * 0.5));
         x += button->getWidth() + spacing;
@@ -98,8 +100,10 @@ void SxTabSegmentController::selectTab (int index, bool notify, bool userChoice)
 
 void SxTabSegmentController::clearButtons()
 {
-    for (auto* button : buttons)
+    for (auto& button : buttons)
     {
+        if (button == nullptr)
+            continue;
         button->removeListener (this);
         if (inner != nullptr)
             inner->removeChildComponent (button);

@@ -46,9 +46,10 @@ private:
     void showFaces (juce::ImageButton& button, bool selected);
 
     SxMainTabController* owner = nullptr;
-    std::vector<juce::ImageButton*> buttons;
+    /** The pages' own tab buttons: they may go with their pages. */
+    std::vector<juce::Component::SafePointer<juce::ImageButton>> buttons;
     std::vector<Faces> faces;
-    juce::ImageButton* selected = nullptr;
+    juce::Component::SafePointer<juce::ImageButton> selected;
     int spacing = defaultSpacing;
     bool centred = true;
     bool showBar = true;

@@ -179,3 +179,14 @@ TEST (ToolRow, ShowsSharedThenLayerToolsAndBlocksClicksWhenDisabled)
     toolRow.removeAllChildren();
     holder.setCurrentTool (nullptr);
 }
+
+TEST_F (TabsTest, PagesDeletedByTheirLayerFirstAreForgotten)
+{
+    addPages (2);
+    ownedPages[1].reset(); // the layer dropped its controls before the panel was cleared
+    EXPECT_EQ (pages.getTab (1), nullptr);
+    pages.selectTab (1, true);
+    EXPECT_EQ (pages.getSelectedIndex(), 0);
+    pages.clearTabs();
+    EXPECT_EQ (bar.getButtonCount(), 0);
+}
