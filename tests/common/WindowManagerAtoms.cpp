@@ -2,11 +2,27 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
 
 namespace quillet::test
 {
+namespace
+{
+// The tests share one X server and run side by side, so a window another
+// test process owns can vanish between JUCE listing it and asking about it.
+// Xlib's default handler ends the process on that harmless BadWindow; a
+// stand-alone JUCE program installs its own forgiving handler, but JUCE
+// leaves it out when it is hosted, as in the tests. Other errors are shown.
+int forgiveVanishedWindows (Display*, XErrorEvent* event)
+{
+    if (event->error_code != BadWindow && event->error_code != BadDrawable)
+        std::fprintf (stderr, "X error %d (request %d)\n", (int) event->error_code, (int) event->request_code);
+    return 0;
+}
+} // namespace
+
 void internWindowManagerAtoms()
 {
     // JUCE looks these up only if they exist and then uses them unchecked
@@ -15,6 +31,8 @@ void internWindowManagerAtoms()
     // creates them; the tests do it themselves.
     if (std::getenv ("DISPLAY") == nullptr)
         return;
+
+    XSetErrorHandler (forgiveVanishedWindows);
 
     Display* display = XOpenDisplay (nullptr);
     if (display == nullptr)
