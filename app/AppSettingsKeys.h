@@ -16,4 +16,5 @@ inline constexpr const char* showToolTips = quillet::ui::preferenceKeys::showToo
 inline constexpr const char* presetManagerOpened = "PresetManagerOpened";
 inline constexpr const char* effectControlComponentOpened = "effectControlComponentOpened";
 inline constexpr const char* lastNotifyValue = "lastNotifyValue";
+inline constexpr const char* lastCategory = "LastCategory";
 } // namespace quillet::app::settingsKeys

@@ -2,6 +2,8 @@
 
 #include "app/AboutBox.h"
 #include "app/AppSettingsKeys.h"
+#include "app/GenericAppDocument.h"
+#include "app/MainLayout.h"
 #include "app/OpenCommandLine.h"
 #include "app/OpenEventLog.h"
 #include "platform/AppFolders.h"
@@ -9,6 +11,11 @@
 #include "ui/Ease.h"
 #include "ui/SxAlertComponent.h"
 #include "ui/SxBoundsText.h"
+#include "ui/SxPanelImages.h"
+#include "layers/Layer.h"
+#include "layers/LayerManager.h"
+#include "layers/LayerRegistry.h"
+#include "layers/tools/SxTool.h"
 
 namespace keys = quillet::app::settingsKeys;
 
@@ -22,6 +29,7 @@ GenericAppComponent::GenericAppComponent()
     : commandManager (std::make_unique<juce::ApplicationCommandManager>())
 {
     processMainComponent = this;
+    SxToolOwnerCallback::setInstance (this);
     setName ("GenericAppComponent");
     setLookAndFeel (&mainLookAndFeel);
     commandManager->setFirstCommandTarget (this);
@@ -33,6 +41,32 @@ GenericAppComponent::~GenericAppComponent()
 {
     panelAnimator.cancelAllAnimations (false);
     preferences.reset();
+    stopTimer (effectPanelClosedTimerId);
+    stopTimer (effectPanelOpenedTimerId);
+
+    // The effects belong to the process-wide registry: take their pages and
+    // tools down while the panel that shows them exists, then give them back
+    // so that nothing there points at this component any more.
+    setCurrentTool (nullptr);
+    if (layout != nullptr)
+        layout->getEffectPanel().clearLayer();
+    for (auto* category : effectCategories)
+        for (auto* effect : category->effects)
+        {
+            effect->destroyControls();
+            if (layerManager != nullptr)
+                layerManager->removeLayer (effect);
+            effect->callback = nullptr;
+            LayerRegistry::effects().unregisterPrototype (effect);
+        }
+    effectCategories.clear();
+    currentEffect = nullptr;
+    layout.reset();
+    if (documentView != nullptr)
+        removeChildComponent (documentView.get());
+    documentView.reset();
+    layerManager.reset();
+
     setApplicationCommandManagerToWatch (nullptr);
     removeKeyListener (commandManager->getKeyMappings());
     commandManager->setFirstCommandTarget (nullptr);
@@ -42,6 +76,8 @@ GenericAppComponent::~GenericAppComponent()
         settings->saveIfNeeded();
     if (processMainComponent == this)
         processMainComponent = nullptr;
+    if (SxToolOwnerCallback::getInstance() == this)
+        SxToolOwnerCallback::setInstance (nullptr);
 }
 
 GenericAppComponent* GenericAppComponent::getInstance() { return processMainComponent; }
@@ -63,6 +99,26 @@ void GenericAppComponent::initialiseComponent()
         userSettings->setValue (keys::lastVersionNumber, currentVersion);
         userSettings->saveIfNeeded();
     }
+
+    layerManager = std::make_unique<LayerManager> (this);
+    registerEffects();
+
+    documentView = std::make_unique<GenericAppDocument>();
+    addAndMakeVisible (*documentView);
+    SxBoundsText::apply (*documentView, "30, 34, left+parent.width - 300, top+parent.height - 150");
+
+    loadColorHistory();
+}
+
+EffectCategory& GenericAppComponent::effectCategoryForRegistering()
+{
+    if (auto* category = effectCategories[juce::jmax (0, selectedCategory)])
+        return *category;
+
+    auto* category = effectCategories.add (new EffectCategory());
+    category->name = getProductName();
+    category->icon = SxPanelImages::applicationIcon().rescaled (128, 128, juce::Graphics::highResamplingQuality);
+    return *category;
 }
 
 void GenericAppComponent::createSettings()
@@ -94,6 +150,11 @@ void GenericAppComponent::createContent()
         userSettings->saveIfNeeded();
     }
     applyToolTipSetting();
+
+    layout = std::make_unique<quillet::app::MainLayout> (*this, isHostSession(), *this, layerManager.get());
+    SxBoundsText::apply (*documentView, quillet::app::MainLayout::documentViewBounds);
+    documentView->toBehind (&layout->getEffectPanel());
+    applyControlState();
 }
 
 void GenericAppComponent::applyToolTipSetting()
@@ -109,12 +170,20 @@ void GenericAppComponent::applyToolTipSetting()
         tooltipWindow.reset();
 }
 
-void GenericAppComponent::finishContent() {}
+void GenericAppComponent::finishContent()
+{
+    // The category the user worked in last time, by its place in the list.
+    const auto* userSettings = getSettings();
+    const int last = userSettings != nullptr ? userSettings->getIntValue (keys::lastCategory, 0) : 0;
+    const auto* category = effectCategories[last];
+    selectCategory (category != nullptr ? category->name : juce::String(), 0, false);
+}
 
 void GenericAppComponent::initialisationComplete()
 {
     setVisible (true);
     toFront (false);
+    restorePanels();
     // The preset and effect panels, the host picture and the notifications
     // join this phase as they arrive; until then the program is ready here.
     fullyInitialised = true;
@@ -153,7 +222,8 @@ bool GenericAppComponent::openImage (const juce::File& file, bool)
     if (! image.isValid())
         return false;
     currentImageFile = file;
-    setImage (image, juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize);
+    if (documentView != nullptr)
+        documentView->setImage (image);
     imageLoaded = true;
     enableControls();
     return true;
@@ -194,19 +264,191 @@ void GenericAppComponent::enableControls()
     if (toolMode || ! imageLoaded || juce::Component::getNumCurrentlyModalComponents() > 0)
         return;
     controlsEnabled = true;
-    commandManager->commandStatusChanged();
+    applyControlState();
 }
 
 void GenericAppComponent::disableControls()
 {
     controlsEnabled = false;
-    commandManager->commandStatusChanged();
+    applyControlState();
 }
 
 void GenericAppComponent::enableControlsAfterModalPanels()
 {
     if (imageLoaded)
         enableControls();
+    else
+        applyControlState();
+}
+
+void GenericAppComponent::applyControlState()
+{
+    if (layout != nullptr)
+    {
+        quillet::app::ControlState state;
+        state.imageLoaded = imageLoaded;
+        state.held = toolMode || juce::Component::getNumCurrentlyModalComponents() > 0
+                     || (imageLoaded && ! controlsEnabled);
+        layout->applyControlState (state);
+    }
+    commandManager->commandStatusChanged();
+}
+
+void GenericAppComponent::beginToolMode (SxTool* tool)
+{
+    disableControls();
+    toolMode = true;
+    toolModeTool = tool;
+    applyControlState();
+}
+
+void GenericAppComponent::endToolMode()
+{
+    if (! toolMode)
+        return;
+    toolMode = false;
+    toolModeTool = nullptr;
+    if (imageLoaded)
+        enableControls();
+    else
+        applyControlState();
+}
+
+void GenericAppComponent::setCurrentTool (SxTool* tool)
+{
+    if (tool == currentTool)
+        return;
+    if (currentTool != nullptr)
+        currentTool->setActive (false);
+    currentTool = tool;
+    if (currentTool != nullptr)
+    {
+        currentTool->setView (documentView.get());
+        currentTool->setActive (true);
+    }
+    if (layout != nullptr)
+        layout->getToolTabs().setCurrentTool (currentTool, true);
+}
+
+juce::Component* GenericAppComponent::getDocumentView()
+{
+    return documentView.get();
+}
+
+void GenericAppComponent::redrawDocumentRegion (const InclusiveRect&)
+{
+    if (documentView != nullptr)
+        documentView->repaint();
+}
+
+void GenericAppComponent::render (bool, std::optional<InclusiveRect>)
+{
+    // Previews are scheduled by the render scheduler; until a photo is in
+    // the stack there is nothing to render.
+}
+
+void GenericAppComponent::renderRequested() {}
+
+float GenericAppComponent::getScale()
+{
+    if (documentView == nullptr || ! documentView->getImage().isValid())
+        return 1.0f;
+    const auto& image = documentView->getImage();
+    return (float) juce::jmax (image.getWidth(), image.getHeight()) / 1024.0f;
+}
+
+//==============================================================================
+void GenericAppComponent::selectCategory (const juce::String& name, int effectIndex, bool render)
+{
+    int index = 0;
+    for (int i = 0; i < effectCategories.size(); ++i)
+        if (effectCategories[i]->name.equalsIgnoreCase (name))
+        {
+            index = i;
+            break;
+        }
+    if (index == selectedCategory || effectCategories[index] == nullptr)
+        return;
+
+    selectedCategory = index;
+    if (auto* userSettings = getSettings())
+        userSettings->setValue (keys::lastCategory, index);
+    selectEffect (effectIndex, render);
+}
+
+void GenericAppComponent::selectEffect (int index, bool render)
+{
+    auto* category = effectCategories[selectedCategory];
+    auto* effect = category != nullptr ? category->effects[index] : nullptr;
+    if (effect == nullptr || effect == currentEffect)
+        return;
+
+    if (currentEffect != nullptr)
+    {
+        if (layout != nullptr)
+            layout->getEffectPanel().clearLayer();
+        currentEffect->destroyControls();
+        layerManager->removeLayer (currentEffect);
+    }
+    setCurrentTool (nullptr);
+
+    effect->callback = this;
+    layerManager->appendLayer (effect);
+    currentEffect = effect;
+    layerManager->selectLayer (effect, true);
+    layerManager->markDirtyFrom (effect, render);
+
+    if (hostReplayRunning || layout == nullptr)
+        return;
+
+    effect->createControls();
+    effect->createTools();
+    layout->getEffectPanel().showLayer (*effect);
+    layout->getToolTabs().rebuildTools (true, true);
+    applyControlState();
+}
+
+//==============================================================================
+void GenericAppComponent::restorePanels()
+{
+    auto* userSettings = getSettings();
+    if (layout == nullptr || userSettings == nullptr)
+        return;
+    if (userSettings->getBoolValue (keys::effectControlComponentOpened, true) && ! layout->isEffectPanelOpen())
+        openEffectPanel();
+}
+
+void GenericAppComponent::openEffectPanel()
+{
+    layout->beginOpeningEffectPanel (panelAnimator);
+    if (auto* userSettings = getSettings())
+    {
+        userSettings->setValue (keys::effectControlComponentOpened, true);
+        userSettings->saveIfNeeded();
+    }
+    startTimer (effectPanelOpenedTimerId, quillet::app::MainLayout::effectPanelSlideMs);
+}
+
+void GenericAppComponent::closeEffectPanel()
+{
+    layout->beginClosingEffectPanel (panelAnimator);
+    if (auto* userSettings = getSettings())
+    {
+        userSettings->setValue (keys::effectControlComponentOpened, false);
+        userSettings->saveIfNeeded();
+    }
+    startTimer (effectPanelClosedTimerId, quillet::app::MainLayout::effectPanelSlideMs);
+}
+
+void GenericAppComponent::buttonClicked (juce::Button* button)
+{
+    const auto name = button->getName();
+    if (name == "arrowRightButton")
+        closeEffectPanel();
+    else if (name == "leftArrowButton")
+        openEffectPanel();
+    else if (name == "productsButton")
+        openUrl (getInfoPageUrl());
 }
 
 void GenericAppComponent::showAbout()
@@ -279,7 +521,11 @@ void GenericAppComponent::timerCallback (int timerId)
 {
     stopTimer (timerId);
 
-    if (timerId == preferencesGoneTimerId && preferences != nullptr)
+    if (timerId == effectPanelClosedTimerId && layout != nullptr)
+        layout->finishClosingEffectPanel (panelAnimator);
+    else if (timerId == effectPanelOpenedTimerId && layout != nullptr)
+        layout->finishOpeningEffectPanel();
+    else if (timerId == preferencesGoneTimerId && preferences != nullptr)
     {
         // Through the modal rule, so the controls come back with it.
         panelAnimator.cancelAnimation (preferences.get(), false);

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "app/OpenRequestQueue.h"
+#include "layers/LayerCallback.h"
+#include "layers/LayerManagerCallback.h"
+#include "layers/tools/SxToolOwnerCallback.h"
+#include "ui/ColorHistoryAddon.h"
 #include "ui/SxMainLookAndFeel.h"
 #include "ui/EaseComponentAnimator.h"
 #include "ui/SxModalHost.h"
@@ -10,15 +14,38 @@
 
 #include <memory>
 
+class GenericAppDocument;
+class Layer;
+class LayerManager;
+
+namespace quillet::app
+{
+class MainLayout;
+}
+
+/** One group of effects the user picks from; this program has one. */
+struct EffectCategory
+{
+    juce::String name;
+    juce::Image icon;
+    /** Registered prototypes (the registry owns them). */
+    juce::Array<Layer*> effects;
+};
+
 /** The main window's content: the document, its settings, its commands and
     menus, and the operations the rest of the application shell calls. The
     product answers a fixed set of questions through the virtual getters. */
 class GenericAppComponent : public juce::ImageComponent,
+                            public LayerManagerCallback,
+                            public LayerCallback,
                             public juce::MultiTimer,
+                            public juce::Button::Listener,
                             public juce::MenuBarModel,
                             public juce::ApplicationCommandTarget,
                             public SxModalHost,
                             public SxPreferenceHost,
+                            public SxToolOwnerCallback,
+                            public ColorHistoryAddon,
                             public quillet::app::OpenRequestQueue::Target
 {
 public:
@@ -28,6 +55,9 @@ public:
         aboutCommand = 0x4008
     };
 
+    /** Ids of the one-shot timers that finish the effect panel's moves. */
+    static constexpr int effectPanelClosedTimerId = 100;
+    static constexpr int effectPanelOpenedTimerId = 101;
     /** Id of the one-shot timer that removes the preferences after their slide. */
     static constexpr int preferencesGoneTimerId = 601;
     static constexpr int preferencesSlideMs = 300;
@@ -68,6 +98,23 @@ public:
     virtual bool centresToolBarRow() const { return false; }
     virtual bool usesCategoryPresetBrowser() const { return false; }
 
+    // Effects.
+    /** Registers the product's effects into the effect categories. */
+    virtual void registerEffects() {}
+    /** Selects the first category of that name (ignoring case; position 0
+        when none matches) and its effect at effectIndex. */
+    void selectCategory (const juce::String& name, int effectIndex, bool render);
+    /** Makes the selected category's effect at index the stack's effect
+        layer and shows its controls; nothing when it already is. */
+    void selectEffect (int index, bool render);
+    const juce::OwnedArray<EffectCategory>& getEffectCategories() const noexcept { return effectCategories; }
+    int getSelectedCategoryIndex() const noexcept { return selectedCategory; }
+    Layer* getCurrentEffect() const noexcept { return currentEffect; }
+    LayerManager& getLayerManager() noexcept { return *layerManager; }
+    GenericAppDocument* getDocument() const noexcept { return documentView.get(); }
+    /** The window's bars, buttons and panels; null before createContent. */
+    quillet::app::MainLayout* getLayout() const noexcept { return layout.get(); }
+
     // Documents.
     /** Opens a photo; false when it cannot be read. */
     virtual bool openImage (const juce::File& file, bool userAction);
@@ -103,12 +150,40 @@ public:
 
     // SxModalHost: dialogs and alerts are placed in this component.
     juce::Component* getHostComponent() override { return this; }
+    juce::Component* getDocumentView() override;
+    /** A full-size render or a save holds the window. */
+    bool isBusyWithModalOperation() const override { return modalOperationRunning; }
 
     /** Gives the controls to the user once an image is shown, unless a tool
         mode or a modal panel holds them. */
     void enableControls();
     void disableControls();
     bool areControlsEnabled() const { return controlsEnabled; }
+    /** A modal tool (crop) takes the view: the controls, the tool row and the
+        preset panel wait until endToolMode. */
+    void beginToolMode (SxTool* tool);
+    void endToolMode();
+    bool isInToolMode() const noexcept { return toolMode; }
+    SxTool* getToolModeTool() const noexcept { return toolModeTool; }
+
+    // SxToolOwnerCallback
+    SxTool* getCurrentTool() override { return currentTool; }
+    void setCurrentTool (SxTool* tool) override;
+    SxTool* getPanTool() override { return nullptr; }
+
+    // LayerCallback
+    SxImageRgbaBytes* getWorkingImage() override { return nullptr; }
+    SxImageRgbaBytes* getStackInputImage() override { return nullptr; }
+    SxImageRgbaBytes* getCurrentResult() override { return nullptr; }
+    void layerChanged (Layer*) override {}
+    void selectTool (SxTool* tool) override { setCurrentTool (tool); }
+    void redrawDocumentRegion (const InclusiveRect& region) override;
+
+    // LayerManagerCallback
+    void render (bool showActivity, std::optional<InclusiveRect> region) override;
+    void renderRequested() override;
+    float getScale() override;
+    void selectionChanged() override {}
 
     // OpenRequestQueue::Target
     bool isHostSession() const override { return hostKind != 0; }
@@ -125,6 +200,9 @@ public:
 
     // juce::Component
     void paint (juce::Graphics& g) override;
+
+    // juce::Button::Listener: the tool bar and the panel arrows.
+    void buttonClicked (juce::Button* button) override;
 
     // juce::MultiTimer: every timer is a one-shot action.
     void timerCallback (int timerId) override;
@@ -150,6 +228,24 @@ protected:
     /** Where the unedited copy of the working photo is kept. */
     juce::File unEditedPhotoFile() const;
 
+    /** The category to add the product's effects to, made when there is none;
+        named by the product, with the program's icon. */
+    EffectCategory& effectCategoryForRegistering();
+    /** Opens the effect panel if the user left it open last time. */
+    void restorePanels();
+
+    std::unique_ptr<LayerManager> layerManager;
+    std::unique_ptr<GenericAppDocument> documentView;
+    juce::OwnedArray<EffectCategory> effectCategories;
+    int selectedCategory = -1;
+    Layer* currentEffect = nullptr;
+    SxTool* currentTool = nullptr;
+    SxTool* toolModeTool = nullptr;
+    /** Set while a host's stored edit is replayed: no controls are built. */
+    bool hostReplayRunning = false;
+    /** Set while a full-size render or a save runs in its activity window. */
+    bool modalOperationRunning = false;
+
     int hostKind = 0;
     bool imageLoaded = false;
     bool toolMode = false;
@@ -161,6 +257,9 @@ protected:
 private:
     void createSettings();
     void applyToolTipSetting();
+    void applyControlState();
+    void openEffectPanel();
+    void closeEffectPanel();
     juce::PopupMenu buildMenu (std::initializer_list<std::initializer_list<juce::CommandID>> groups);
 
     // First, so that it outlives everything that draws with it.
@@ -170,6 +269,7 @@ private:
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
     std::unique_ptr<SxPreferenceComponent> preferences;
     EaseComponentAnimator panelAnimator;
+    std::unique_ptr<quillet::app::MainLayout> layout;
     bool preferencesClosing = false;
     bool fullyInitialised = false;
     bool controlsEnabled = false;

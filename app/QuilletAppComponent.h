@@ -27,6 +27,9 @@ public:
     bool centresToolBarRow() const override { return true; }
     bool usesCategoryPresetBrowser() const override { return false; }
 
+    /** The one line-art effect, in the product's category. */
+    void registerEffects() override;
+
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuilletAppComponent)
 };
