@@ -4,7 +4,7 @@
 #include "app/AboutBox.h"
 #include "app/GenericAppComponent.h"
 #include "app/Quillet.h"
-#include "tests/common/TestEnvironment.h"
+#include "tests/app/MainWindowTestSupport.h"
 #include "ui/SxCheckbox.h"
 #include "ui/SxPreferenceComponent.h"
 
@@ -14,58 +14,7 @@
 
 namespace
 {
-juce::JUCEApplicationBase* createQuillet() { return new Quillet(); }
-
-class MainComponentPanels : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        if (std::getenv ("DISPLAY") == nullptr)
-            GTEST_SKIP() << "needs an X server (run under xvfb-run -a)";
-        framework = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-        juce::JUCEApplicationBase::createInstance = &createQuillet;
-        application.reset (static_cast<Quillet*> (createQuillet()));
-        application->initialise ({});
-        for (int i = 0; i < 50 && ! component().isFullyInitialised(); ++i)
-            run (20);
-    }
-
-    void TearDown() override
-    {
-        application.reset();
-        framework.reset();
-    }
-
-    static void run (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
-    GenericAppComponent& component() { return *application->getMainComponent(); }
-
-    void openPhoto()
-    {
-        const auto file = juce::File (quillet::test::testRootFolder()).getChildFile ("panel-photo.png");
-        juce::Image pixels (juce::Image::RGB, 32, 24, true);
-        pixels.clear (pixels.getBounds(), juce::Colours::orange);
-        {
-            file.deleteFile();
-            juce::FileOutputStream out (file);
-            ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (pixels, out));
-        }
-        ASSERT_TRUE (component().openImage (file, true));
-    }
-
-    template <typename T>
-    T* findChild (const juce::String& name)
-    {
-        for (auto* child : component().getChildren())
-            if (child->getName() == name)
-                if (auto* found = dynamic_cast<T*> (child))
-                    return found;
-        return nullptr;
-    }
-
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> framework;
-    std::unique_ptr<Quillet> application;
-};
+using MainComponentPanels = quillet::test::MainWindowTest;
 } // namespace
 
 TEST_F (MainComponentPanels, PreferencesGiveTheControlsBackOnlyWithAPhoto)
