@@ -17,4 +17,6 @@ inline constexpr const char* presetManagerOpened = "PresetManagerOpened";
 inline constexpr const char* effectControlComponentOpened = "effectControlComponentOpened";
 inline constexpr const char* lastNotifyValue = "lastNotifyValue";
 inline constexpr const char* lastCategory = "LastCategory";
+/** The https address of the version feed; empty: no update checks. */
+inline constexpr const char* updateFeedAddress = "updateFeedAddress";
 } // namespace quillet::app::settingsKeys

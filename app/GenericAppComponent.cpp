@@ -6,6 +6,7 @@
 #include "app/MainLayout.h"
 #include "app/OpenCommandLine.h"
 #include "app/OpenEventLog.h"
+#include "app/ProductLinks.h"
 #include "platform/AppFolders.h"
 #include "platform/UrlLauncher.h"
 #include "ui/Ease.h"
@@ -26,7 +27,8 @@ constexpr int tooltipDelayMs = 800;
 }
 
 GenericAppComponent::GenericAppComponent()
-    : commandManager (std::make_unique<juce::ApplicationCommandManager>())
+    : commandManager (std::make_unique<juce::ApplicationCommandManager>()),
+      updateCheck (std::make_unique<UpdateCheck> (currentVersion, [this] (const juce::String& page) { openUrl (page); }))
 {
     processMainComponent = this;
     SxToolOwnerCallback::setInstance (this);
@@ -41,6 +43,7 @@ GenericAppComponent::~GenericAppComponent()
 {
     panelAnimator.cancelAllAnimations (false);
     preferences.reset();
+    updateCheck.reset();
     stopTimer (effectPanelClosedTimerId);
     stopTimer (effectPanelOpenedTimerId);
 
@@ -108,6 +111,20 @@ void GenericAppComponent::initialiseComponent()
     SxBoundsText::apply (*documentView, "30, 34, left+parent.width - 300, top+parent.height - 150");
 
     loadColorHistory();
+
+    // A background look at the version feed; silent unless there is news.
+    checkForUpdates (false);
+}
+
+void GenericAppComponent::checkForUpdates (bool userAsked)
+{
+    const auto* userSettings = getSettings();
+    const auto feed = userSettings != nullptr
+                          ? userSettings->getValue (keys::updateFeedAddress, quillet::app::productLinks::updateFeed)
+                          : juce::String (quillet::app::productLinks::updateFeed);
+    if (feed.isEmpty() && ! userAsked)
+        return;
+    updateCheck->start (feed, userAsked);
 }
 
 EffectCategory& GenericAppComponent::effectCategoryForRegistering()
@@ -287,6 +304,7 @@ void GenericAppComponent::applyControlState()
     {
         quillet::app::ControlState state;
         state.imageLoaded = imageLoaded;
+        state.hasProductsPage = juce::String (quillet::app::productLinks::productsPage).isNotEmpty();
         state.held = toolMode || juce::Component::getNumCurrentlyModalComponents() > 0
                      || (imageLoaded && ! controlsEnabled);
         layout->applyControlState (state);
@@ -448,7 +466,7 @@ void GenericAppComponent::buttonClicked (juce::Button* button)
     else if (name == "leftArrowButton")
         openEffectPanel();
     else if (name == "productsButton")
-        openUrl (getInfoPageUrl());
+        openUrl (quillet::app::productLinks::productsPage);
 }
 
 void GenericAppComponent::showAbout()
@@ -578,21 +596,36 @@ juce::PopupMenu GenericAppComponent::getMenuForIndex (int topLevelMenuIndex, con
 
 void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    commands.add (aboutCommand);
+    commands.addArray ({ aboutCommand, infoCommand, productsCommand, checkForUpdatesCommand });
 }
 
 void GenericAppComponent::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
 {
-    if (commandID == aboutCommand)
-        result.setInfo ("About " + getProductName(), {}, "General", 0);
+    switch (commandID)
+    {
+        case aboutCommand: result.setInfo ("About " + getProductName(), {}, "General", 0); break;
+        case infoCommand:
+            result.setInfo ("Nuvora Info", {}, "General", 0);
+            // Off until the maker gives the page.
+            result.setActive (getInfoPageUrl().isNotEmpty());
+            break;
+        case productsCommand:
+            result.setInfo ("Nuvora Products", {}, "General", 0);
+            result.setActive (juce::String (quillet::app::productLinks::productsPage).isNotEmpty());
+            break;
+        case checkForUpdatesCommand: result.setInfo ("Check for Updates", {}, "General", 0); break;
+        default: break;
+    }
 }
 
 bool GenericAppComponent::perform (const InvocationInfo& info)
 {
-    if (info.commandID == aboutCommand)
+    switch (info.commandID)
     {
-        showAbout();
-        return true;
+        case aboutCommand: showAbout(); return true;
+        case infoCommand: openUrl (getInfoPageUrl()); return true;
+        case productsCommand: openUrl (quillet::app::productLinks::productsPage); return true;
+        case checkForUpdatesCommand: checkForUpdates (true); return true;
+        default: return false;
     }
-    return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/OpenRequestQueue.h"
+#include "app/UpdateCheck.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManagerCallback.h"
 #include "layers/tools/SxToolOwnerCallback.h"
@@ -52,6 +53,9 @@ public:
     /** Command ids used by this component (the full set arrives with the menus). */
     enum CommandIds
     {
+        infoCommand = 0x4001,
+        productsCommand = 0x4002,
+        checkForUpdatesCommand = 0x4005,
         aboutCommand = 0x4008
     };
 
@@ -143,6 +147,9 @@ public:
     void setUseImageLocation (bool use) override { useImageLocation = use; }
     bool usesImageLocation() const noexcept { return useImageLocation; }
     bool areToolTipsShown() const noexcept { return tooltipWindow != nullptr; }
+    /** Asks the version feed in the background; userAsked: always answer. */
+    void checkForUpdates (bool userAsked);
+    UpdateCheck& getUpdateCheck() noexcept { return *updateCheck; }
     /** Opens a web or mail address in the desktop's application for it. Only
         https: and mailto: addresses are started; anything else, or a failed
         start, gets a short alert. */
@@ -270,6 +277,7 @@ private:
     std::unique_ptr<SxPreferenceComponent> preferences;
     EaseComponentAnimator panelAnimator;
     std::unique_ptr<quillet::app::MainLayout> layout;
+    std::unique_ptr<UpdateCheck> updateCheck;
     bool preferencesClosing = false;
     bool fullyInitialised = false;
     bool controlsEnabled = false;

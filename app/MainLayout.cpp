@@ -190,8 +190,9 @@ void MainLayout::applyControlState (const ControlState& state)
                              (juce::Button*) original.get(), (juce::Button*) randomize.get() })
         if (b != nullptr)
             b->setEnabled (editing);
-    for (juce::Button* b : { (juce::Button*) info.get(), (juce::Button*) products.get(), (juce::Button*) newsButton.get() })
+    for (juce::Button* b : { (juce::Button*) info.get(), (juce::Button*) newsButton.get() })
         b->setEnabled (free);
+    products->setEnabled (free && state.hasProductsPage);
 
     presetPanel->setEnabled (editing);
     toolTabs->setEnabled (editing);

@@ -21,6 +21,8 @@ struct ControlState
     bool imageLoaded = false;
     /** A modal panel or a tool mode holds the controls. */
     bool held = false;
+    /** The maker's web page is known. */
+    bool hasProductsPage = false;
 };
 
 /** The furniture of the main window: the top bar and its buttons, the

@@ -1,0 +1,135 @@
+// The version feed: what counts as a version, which feeds are news, and that
+// a start-up check stays quiet unless there is news while a check the user
+// asked for always answers.
+#include "app/UpdateCheck.h"
+#include "tests/common/LocalHttpsServer.h"
+#include "tests/common/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+namespace
+{
+constexpr int thisVersion = 65805; // 1.1.13
+
+juce::MemoryBlock bytes (const juce::String& text)
+{
+    return juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8());
+}
+
+class UpdateCheckTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        server = std::make_unique<quillet::test::LocalHttpsServer> (
+            juce::File (quillet::test::testRootFolder()).getChildFile ("update-feed"));
+        server->file ("newer.txt").replaceWithText ("version 1.1.14\ndownload https://example.com/quillet\n");
+        server->file ("same.txt").replaceWithText ("version 1.1.13\n");
+        server->file ("garbage.txt").replaceWithText ("<html>not a feed</html>");
+        server->file ("oversized.txt").replaceWithText ("version 1.1.14\n" + juce::String::repeatedString ("#", 8000));
+    }
+    static void TearDownTestSuite() { server.reset(); }
+
+    void SetUp() override
+    {
+        if (! server->isRunning())
+            GTEST_SKIP() << "openssl s_server did not start";
+    }
+
+    /** Runs one check and waits for its answer on the message thread. */
+    std::optional<UpdateCheck::Outcome> check (const juce::String& address, bool userAsked, juce::String& alertName)
+    {
+        UpdateCheck updateCheck (thisVersion, [this] (const juce::String& page) { opened.add (page); });
+        updateCheck.setTrustedCertificates (server->certificateFile());
+        updateCheck.start (address, userAsked);
+        for (int i = 0; i < 300 && ! updateCheck.getLastOutcome().has_value(); ++i)
+            juce::MessageManager::getInstance()->runDispatchLoopUntil (20);
+        alertName = updateCheck.getLastAlertName();
+        return updateCheck.getLastOutcome();
+    }
+
+    juce::ScopedJuceInitialiser_GUI framework;
+    juce::StringArray opened;
+    static std::unique_ptr<quillet::test::LocalHttpsServer> server;
+};
+
+std::unique_ptr<quillet::test::LocalHttpsServer> UpdateCheckTest::server;
+} // namespace
+
+TEST (UpdateFeedTest, VersionsAreThreeSmallNumbers)
+{
+    struct Case
+    {
+        const char* text;
+        int packed;
+    };
+    const Case cases[] = { { "1.1.13", 65805 }, { "1.1.14", 65806 }, { "2.0.0", 131072 }, { "0.0.0", 0 },
+                           { "1.1", -1 },       { "1.1.1.1", -1 },   { "1.256.0", -1 },  { "1.-1.0", -1 },
+                           { "a.b.c", -1 },     { "", -1 },          { "1..1", -1 },     { "0001.1.1", -1 } };
+    for (const auto& c : cases)
+        EXPECT_EQ (UpdateCheck::parseVersion (c.text), c.packed) << c.text;
+    EXPECT_EQ (UpdateCheck::versionText (65805), "1.1.13");
+}
+
+TEST (UpdateFeedTest, OnlyAFeedWithAVersionIsRead)
+{
+    auto feed = UpdateCheck::parseFeed (bytes ("version 1.2.0\r\ndownload https://example.com/get\n"));
+    ASSERT_TRUE (feed.has_value());
+    EXPECT_EQ (feed->version, UpdateCheck::parseVersion ("1.2.0"));
+    EXPECT_EQ (feed->downloadPage, "https://example.com/get");
+
+    // A page that is not https is dropped; the version still counts.
+    feed = UpdateCheck::parseFeed (bytes ("version 1.2.0\ndownload http://example.com/get\n"));
+    ASSERT_TRUE (feed.has_value());
+    EXPECT_TRUE (feed->downloadPage.isEmpty());
+
+    for (const char* bad : { "", "download https://example.com/get", "version one", "<html></html>" })
+        EXPECT_FALSE (UpdateCheck::parseFeed (bytes (bad)).has_value()) << bad;
+    EXPECT_FALSE (UpdateCheck::parseFeed (bytes ("version 1.2.0\n" + juce::String::repeatedString (" ", 5000))).has_value());
+}
+
+TEST_F (UpdateCheckTest, FeedsFromTheServerAreJudgedAndAnsweredAsTheUserExpects)
+{
+    using Outcome = UpdateCheck::Outcome;
+    struct Case
+    {
+        const char* file;
+        bool userAsked;
+        Outcome outcome;
+        const char* alert;
+    };
+    const Case cases[] = {
+        { "newer.txt", false, Outcome::newer, "updateAvailableAlert" },
+        { "newer.txt", true, Outcome::newer, "updateAvailableAlert" },
+        { "same.txt", false, Outcome::current, "" },
+        { "same.txt", true, Outcome::current, "upToDateAlert" },
+        { "garbage.txt", false, Outcome::failed, "" },
+        { "garbage.txt", true, Outcome::failed, "updateCheckFailedAlert" },
+        { "oversized.txt", true, Outcome::failed, "updateCheckFailedAlert" },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.file) + (c.userAsked ? " asked" : " at start-up"));
+        juce::String alert;
+        const auto outcome = check (server->address (c.file), c.userAsked, alert);
+        ASSERT_TRUE (outcome.has_value());
+        EXPECT_EQ (*outcome, c.outcome);
+        EXPECT_EQ (alert, juce::String (c.alert));
+    }
+    EXPECT_TRUE (opened.isEmpty()) << "nothing opens without the user's yes";
+}
+
+TEST_F (UpdateCheckTest, AnHttpOrMissingAddressIsRefusedWithoutTouchingTheNetwork)
+{
+    for (const auto& address : { server->address ("newer.txt").replace ("https://", "http://"), juce::String() })
+    {
+        SCOPED_TRACE (address);
+        juce::String alert;
+        const auto outcome = check (address, true, alert);
+        ASSERT_TRUE (outcome.has_value());
+        EXPECT_EQ (*outcome, UpdateCheck::Outcome::failed);
+        EXPECT_EQ (alert, "updateCheckFailedAlert");
+    }
+}
