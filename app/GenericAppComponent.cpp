@@ -201,6 +201,7 @@ void GenericAppComponent::initialisationComplete()
     setVisible (true);
     toFront (false);
     restorePanels();
+    startBackgroundWarmUp();
     // The preset and effect panels, the host picture and the notifications
     // join this phase as they arrive; until then the program is ready here.
     fullyInitialised = true;

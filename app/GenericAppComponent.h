@@ -102,6 +102,9 @@ public:
     virtual bool centresToolBarRow() const { return false; }
     virtual bool usesCategoryPresetBrowser() const { return false; }
 
+    /** Background work worth doing once the window is up (product's). */
+    virtual void startBackgroundWarmUp() {}
+
     // Effects.
     /** Registers the product's effects into the effect categories. */
     virtual void registerEffects() {}

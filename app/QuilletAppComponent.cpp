@@ -8,3 +8,16 @@ void QuilletAppComponent::registerEffects()
     auto* effect = LayerRegistry::effects().registerPrototype (std::make_unique<QuilletEffect>());
     effectCategoryForRegistering().effects.add (effect);
 }
+
+QuilletAppComponent::~QuilletAppComponent()
+{
+    warmUp.reset();
+}
+
+void QuilletAppComponent::startBackgroundWarmUp()
+{
+    if (warmUp != nullptr || QuilletEffect::isWarmedUp())
+        return;
+    warmUp = std::make_unique<LabWarmUpThread>();
+    warmUp->startThread (juce::Thread::Priority::low);
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/GenericAppComponentLayers.h"
+#include "app/LabWarmUp.h"
 #include "app/ProductLinks.h"
 
 /** Quillet Art's main component: the product's answers to the questions the
@@ -9,6 +10,8 @@ class QuilletAppComponent : public GenericAppComponentLayers
 {
 public:
     QuilletAppComponent() = default;
+    /** Waits for the warm-up before the effects go. */
+    ~QuilletAppComponent() override;
 
     juce::String getProductName() const override { return "Quillet Art"; }
     juce::String getMakerName() const override { return "Nuvora"; }
@@ -29,7 +32,12 @@ public:
 
     /** The one line-art effect, in the product's category. */
     void registerEffects() override;
+    /** Fills the effect's Lab table in the background. */
+    void startBackgroundWarmUp() override;
+    const LabWarmUpThread* getWarmUp() const noexcept { return warmUp.get(); }
 
 private:
+    std::unique_ptr<LabWarmUpThread> warmUp;
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (QuilletAppComponent)
 };

@@ -1,5 +1,6 @@
 #include "layers/QuilletEffect.h"
 
+#include "gpu/GPUImageLabCodeTable.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "imaging/PixelOperations.h"
 #include "imaging/SxImageAlphaByte.h"
@@ -338,6 +339,34 @@ void QuilletEffect::reportProgress (const juce::String& stage)
 {
     if (progressListener)
         progressListener (stage);
+}
+
+namespace
+{
+std::atomic<bool> warmedUp { false };
+}
+
+void QuilletEffect::warmUp()
+{
+    if (warmedUp.load())
+        return;
+    const bool onGpu = EffectEngine::current().kind() == EffectEngine::Kind::gpu;
+
+    const std::lock_guard<std::mutex> renderGuard (shared().renderLock);
+    if (onGpu)
+    {
+        const std::lock_guard<std::recursive_mutex> gpuGuard (GPUImageOpenGLESContext::gpuLock());
+        if (GPUImageOpenGLESContext::acquireContext())
+            GPUImageLabCodeTable::texture();
+        // As after a render: the context stays, not current on this thread.
+        GPUImageOpenGLESContext::resetUseCount();
+    }
+    warmedUp = true;
+}
+
+bool QuilletEffect::isWarmedUp()
+{
+    return warmedUp.load();
 }
 
 void QuilletEffect::render (RenderContext* renderContext)

@@ -35,6 +35,14 @@ public:
     QuilletEffect();
     ~QuilletEffect() override;
 
+    /** Does once, ahead of the first render, the work every first render
+        would otherwise start with (the GPU engine's Lab code table). Runs
+        under the render lock, so a render asked for meanwhile waits; safe
+        to call from any thread and more than once. */
+    static void warmUp();
+    /** Whether warmUp has finished its work in this process. */
+    static bool isWarmedUp();
+
     //==========================================================================
     // Layer
     void settingsChanged() override;
