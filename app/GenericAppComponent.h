@@ -150,6 +150,9 @@ public:
     void setUseImageLocation (bool use) override { useImageLocation = use; }
     bool usesImageLocation() const noexcept { return useImageLocation; }
     bool areToolTipsShown() const noexcept { return tooltipWindow != nullptr; }
+    /** The colour history's file follows every change. */
+    void colorHistoryChanged() override { saveColorHistory(); }
+
     /** Asks the version feed in the background; userAsked: always answer. */
     void checkForUpdates (bool userAsked);
     UpdateCheck& getUpdateCheck() noexcept { return *updateCheck; }

@@ -38,12 +38,15 @@ void ColorHistoryAddon::addColorToHistory (uint32_t colorWord)
 
     if ((int) colors.size() > maximumColors)
         colors.resize ((size_t) maximumColors);
+    colorHistoryChanged();
 }
 
 void ColorHistoryAddon::setHistoryColor (int index, uint32_t colorWord)
 {
-    if (juce::isPositiveAndBelow (index, (int) colors.size()))
-        colors[(size_t) index] = colorWord;
+    if (! juce::isPositiveAndBelow (index, (int) colors.size()) || colors[(size_t) index] == colorWord)
+        return;
+    colors[(size_t) index] = colorWord;
+    colorHistoryChanged();
 }
 
 juce::File ColorHistoryAddon::getColorHistoryFile()

@@ -59,6 +59,10 @@ public:
     bool saveColorHistory() const;
     bool saveColorHistory (const juce::File& file) const;
 
+    /** Called after the user's changes (add, set); the main component keeps
+        its file up to date here. Loading and clearing do not call it. */
+    virtual void colorHistoryChanged() {}
+
     /** Writes "totalColors" and "ColorRed" + i ... into the set. */
     void writeColorHistory (juce::PropertySet& set) const;
     /** Clears the list and reads it back from the set. */

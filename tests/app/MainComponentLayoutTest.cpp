@@ -188,3 +188,17 @@ TEST_F (MainComponentLayout, OnlyTheRightControlsAnswerInEachState)
     component().removeChildComponent (&first);
     component().removeChildComponent (&second);
 }
+
+TEST_F (MainComponentLayout, TheColourHistoryIsWrittenOnChangeAndReadAtTheNextStart)
+{
+    const uint32_t picked = 0x11223344u;
+    component().addColorToHistory (picked);
+
+    ColorHistoryAddon onDisk;
+    ASSERT_TRUE (onDisk.loadColorHistory());
+    EXPECT_EQ (onDisk.getHistoryColor (0), picked);
+
+    TearDown();
+    SetUp();
+    EXPECT_EQ (component().getHistoryColor (0), picked);
+}
