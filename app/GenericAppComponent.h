@@ -208,6 +208,10 @@ public:
     bool isFullyInitialised() const { return fullyInitialised; }
     int getHostKind() const { return hostKind; }
     bool isImageLoaded() const { return imageLoaded; }
+    juce::StringArray getExchangePaths() const
+    {
+        return { imageExchangePath, flagExchangePath, dataExchangePath, actionDataExchangePath };
+    }
     bool isQuitRequested() const { return quitRequested; }
     int getLastVersionNumber() const { return lastVersionNumber; }
 
@@ -258,6 +262,16 @@ protected:
     bool hostReplayRunning = false;
     /** Set while a full-size render or a save runs in its activity window. */
     bool modalOperationRunning = false;
+
+    /** The host's exchange files; these defaults stand until the host
+        bridge resolves them into the shared exchange folder. */
+    juce::String imageExchangePath { ".\\.NuvoImg.dat" };
+    juce::String flagExchangePath { ".\\.NuvoFlag.dat" };
+    juce::String dataExchangePath { ".\\.NuvoData.dat" };
+    juce::String actionDataExchangePath { ".\\.NuvoActionData.dat" };
+    /** The first text and the second field of the image exchange file. */
+    juce::String hostDocumentName;
+    int32_t extraDataLength = 0;
 
     int hostKind = 0;
     bool imageLoaded = false;

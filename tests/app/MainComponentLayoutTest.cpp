@@ -202,3 +202,10 @@ TEST_F (MainComponentLayout, TheColourHistoryIsWrittenOnChangeAndReadAtTheNextSt
     SetUp();
     EXPECT_EQ (component().getHistoryColor (0), picked);
 }
+
+TEST_F (MainComponentLayout, ExchangeNamesStartAtTheirDefaultsOutsideAHost)
+{
+    EXPECT_EQ (component().getExchangePaths(),
+               juce::StringArray ({ ".\\.NuvoImg.dat", ".\\.NuvoFlag.dat", ".\\.NuvoData.dat", ".\\.NuvoActionData.dat" }));
+    EXPECT_EQ (component().getHostKind(), 0);
+}
