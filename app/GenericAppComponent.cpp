@@ -13,9 +13,12 @@
 #include "ui/SxAlertComponent.h"
 #include "ui/SxBoundsText.h"
 #include "ui/SxPanelImages.h"
+#include "imaging/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
+#include "platform/ImageDecoder.h"
 #include "layers/LayerManager.h"
 #include "layers/LayerRegistry.h"
+#include "layers/StaticImageLayer.h"
 #include "layers/tools/SxTool.h"
 
 namespace keys = quillet::app::settingsKeys;
@@ -41,6 +44,8 @@ GenericAppComponent::GenericAppComponent()
 
 GenericAppComponent::~GenericAppComponent()
 {
+    // A render still running finishes first; nothing it uses may go before.
+    renderScheduler.reset();
     panelAnimator.cancelAllAnimations (false);
     preferences.reset();
     updateCheck.reset();
@@ -69,6 +74,8 @@ GenericAppComponent::~GenericAppComponent()
         removeChildComponent (documentView.get());
     documentView.reset();
     layerManager.reset();
+    if (workingImage != nullptr)
+        workingImage->release();
 
     setApplicationCommandManagerToWatch (nullptr);
     removeKeyListener (commandManager->getKeyMappings());
@@ -107,7 +114,11 @@ void GenericAppComponent::initialiseComponent()
     registerEffects();
 
     documentView = std::make_unique<GenericAppDocument>();
+    documentView->setSettings (getSettings());
+    documentView->setLayerManager (layerManager.get());
     addAndMakeVisible (*documentView);
+    renderScheduler = std::make_unique<RenderScheduler> (*layerManager, *documentView, *this,
+                                                         static_cast<RenderSchedulerCallback&> (*this));
     SxBoundsText::apply (*documentView, "30, 34, left+parent.width - 300, top+parent.height - 150");
 
     loadColorHistory();
@@ -210,7 +221,7 @@ void GenericAppComponent::initialisationComplete()
 //==============================================================================
 bool GenericAppComponent::isBusyForOpening() const
 {
-    return ! fullyInitialised || toolMode || juce::Component::getNumCurrentlyModalComponents() > 0;
+    return ! fullyInitialised || toolMode || isRendering() || juce::Component::getNumCurrentlyModalComponents() > 0;
 }
 
 void GenericAppComponent::openCommandLine (const juce::String& commandLine)
@@ -236,15 +247,100 @@ void GenericAppComponent::openCommandLine (const juce::String& commandLine)
 
 bool GenericAppComponent::openImage (const juce::File& file, bool)
 {
-    auto image = juce::ImageFileFormat::loadFrom (file);
-    if (! image.isValid())
+    quillet::platform::DecodedImage decoded;
+    if (quillet::platform::ImageDecoder::decode (file, decoded).failed() || ! decoded.isValid())
         return false;
+    auto* photo = new SxImageRgbaBytes (decoded);
+    if (photo->isEmpty())
+    {
+        photo->release();
+        return false;
+    }
+    if (renderScheduler->isRendering())
+    {
+        photo->release();
+        return false;
+    }
     currentImageFile = file;
-    if (documentView != nullptr)
-        documentView->setImage (image);
-    imageLoaded = true;
-    enableControls();
+    if (workingImage != nullptr)
+        workingImage->release();
+    workingImage = photo;
+    prepareDocument (true);
     return true;
+}
+
+void GenericAppComponent::prepareDocument (bool markFresh)
+{
+    if (workingImage == nullptr || ! renderScheduler->setWorkingImage (workingImage))
+        return;
+    if (markFresh)
+        if (auto* userSettings = getSettings())
+            userSettings->setValue (keys::freshProject, true);
+
+    layerManager->sourceReplaced();
+    if (currentEffect == nullptr)
+        selectEffect (0, false);
+    showingOriginal = false;
+    documentView->setImage (renderScheduler->getPreviewSource());
+    documentView->fit (false);
+    renderNow();
+
+    if (! firstDocumentPrepared)
+    {
+        firstDocumentPrepared = true;
+        imageLoaded = true;
+        enableControls();
+        resized();
+    }
+}
+
+void GenericAppComponent::requestRender (bool showActivity, std::optional<InclusiveRect> region)
+{
+    renderScheduler->requestRender (showActivity, region);
+}
+
+bool GenericAppComponent::renderFullSize()
+{
+    return renderScheduler->renderFullSize();
+}
+
+bool GenericAppComponent::isRendering() const
+{
+    return renderScheduler != nullptr && renderScheduler->isRendering();
+}
+
+bool GenericAppComponent::isBusyWithModalOperation() const
+{
+    return modalOperationRunning || (documentView != nullptr && documentView->isBusy());
+}
+
+void GenericAppComponent::renderingEnded()
+{
+    if (quitAfterRender)
+    {
+        quitAfterRender = false;
+        if (auto* application = juce::JUCEApplication::getInstance())
+            application->systemRequestedQuit();
+    }
+}
+
+void GenericAppComponent::showOriginal (bool on)
+{
+    if (documentView == nullptr || renderScheduler->getPreviewSource() == nullptr)
+        return;
+    showingOriginal = on;
+    auto* result = renderScheduler->getPreviewResult();
+    documentView->setImage (on || result == nullptr ? renderScheduler->getPreviewSource() : result);
+}
+
+SxImageRgbaBytes* GenericAppComponent::getStackInputImage()
+{
+    return renderScheduler != nullptr ? renderScheduler->getPreviewSource() : nullptr;
+}
+
+SxImageRgbaBytes* GenericAppComponent::getCurrentResult()
+{
+    return renderScheduler != nullptr ? renderScheduler->getPreviewResult() : nullptr;
 }
 
 bool GenericAppComponent::openProject (const juce::File& file)
@@ -264,6 +360,12 @@ void GenericAppComponent::openFiles (const juce::StringArray&)
 bool GenericAppComponent::confirmQuit()
 {
     quitRequested = true;
+    // A render in progress ends first; the quit follows it.
+    if (isRendering())
+    {
+        quitAfterRender = true;
+        return false;
+    }
     if (isHostSession())
         return askHostQuitQuestion();
     unEditedPhotoFile().deleteFile();
@@ -354,26 +456,30 @@ juce::Component* GenericAppComponent::getDocumentView()
     return documentView.get();
 }
 
-void GenericAppComponent::redrawDocumentRegion (const InclusiveRect&)
+void GenericAppComponent::redrawDocumentRegion (const InclusiveRect& region)
 {
-    if (documentView != nullptr)
-        documentView->repaint();
+    if (renderScheduler != nullptr)
+        renderScheduler->renderRegion (region, false);
 }
 
-void GenericAppComponent::render (bool, std::optional<InclusiveRect>)
+void GenericAppComponent::render (bool showActivity, std::optional<InclusiveRect> region)
 {
-    // Previews are scheduled by the render scheduler; until a photo is in
-    // the stack there is nothing to render.
+    requestRender (showActivity, region);
 }
 
-void GenericAppComponent::renderRequested() {}
+void GenericAppComponent::renderRequested()
+{
+    renderNow();
+}
 
 float GenericAppComponent::getScale()
 {
-    if (documentView == nullptr || ! documentView->getImage().isValid())
+    const auto* source = layerManager != nullptr && layerManager->getSourceLayer() != nullptr
+                             ? layerManager->getSourceLayer()->getPhoto()
+                             : nullptr;
+    if (workingImage == nullptr || source == nullptr || source->isEmpty())
         return 1.0f;
-    const auto& image = documentView->getImage();
-    return (float) juce::jmax (image.getWidth(), image.getHeight()) / 1024.0f;
+    return (float) juce::jmax (source->width, source->height) / 1024.0f;
 }
 
 //==============================================================================
@@ -468,6 +574,19 @@ void GenericAppComponent::buttonClicked (juce::Button* button)
         openEffectPanel();
     else if (name == "productsButton")
         openUrl (quillet::app::productLinks::productsPage);
+    else if (name == "zoomInButton" || name == "zoomOutButton")
+        documentView->buttonClicked (button);
+}
+
+void GenericAppComponent::buttonStateChanged (juce::Button* button)
+{
+    // Held down shows the photo, released the result again.
+    if (button->getName() == "originalButton" && imageLoaded)
+    {
+        const bool down = button->isDown();
+        if (down != showingOriginal)
+            showOriginal (down);
+    }
 }
 
 void GenericAppComponent::showAbout()

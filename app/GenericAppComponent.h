@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/OpenRequestQueue.h"
+#include "app/RenderScheduler.h"
 #include "app/UpdateCheck.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManagerCallback.h"
@@ -47,6 +48,7 @@ class GenericAppComponent : public juce::ImageComponent,
                             public SxPreferenceHost,
                             public SxToolOwnerCallback,
                             public ColorHistoryAddon,
+                            private RenderSchedulerCallback,
                             public quillet::app::OpenRequestQueue::Target
 {
 public:
@@ -165,7 +167,7 @@ public:
     juce::Component* getHostComponent() override { return this; }
     juce::Component* getDocumentView() override;
     /** A full-size render or a save holds the window. */
-    bool isBusyWithModalOperation() const override { return modalOperationRunning; }
+    bool isBusyWithModalOperation() const override;
 
     /** Gives the controls to the user once an image is shown, unless a tool
         mode or a modal panel holds them. */
@@ -184,10 +186,25 @@ public:
     void setCurrentTool (SxTool* tool) override;
     SxTool* getPanTool() override { return nullptr; }
 
+    // Rendering.
+    /** A background preview of the region (whole image without one). */
+    void requestRender (bool showActivity, std::optional<InclusiveRect> region);
+    void renderNow() { requestRender (true, std::nullopt); }
+    /** The modal full-size pass before saving, printing or applying. */
+    bool renderFullSize();
+    bool isRendering() const;
+    RenderScheduler& getRenderScheduler() noexcept { return *renderScheduler; }
+    /** Makes a newly loaded working image the document: preview source,
+        stack, view, first render. */
+    void prepareDocument (bool markFresh);
+    /** The view shows the preview source (held Original) or the result. */
+    void showOriginal (bool on);
+    bool isShowingOriginal() const noexcept { return showingOriginal; }
+
     // LayerCallback
-    SxImageRgbaBytes* getWorkingImage() override { return nullptr; }
-    SxImageRgbaBytes* getStackInputImage() override { return nullptr; }
-    SxImageRgbaBytes* getCurrentResult() override { return nullptr; }
+    SxImageRgbaBytes* getWorkingImage() override { return workingImage; }
+    SxImageRgbaBytes* getStackInputImage() override;
+    SxImageRgbaBytes* getCurrentResult() override;
     void layerChanged (Layer*) override {}
     void selectTool (SxTool* tool) override { setCurrentTool (tool); }
     void redrawDocumentRegion (const InclusiveRect& region) override;
@@ -220,6 +237,7 @@ public:
 
     // juce::Button::Listener: the tool bar and the panel arrows.
     void buttonClicked (juce::Button* button) override;
+    void buttonStateChanged (juce::Button* button) override;
 
     // juce::MultiTimer: every timer is a one-shot action.
     void timerCallback (int timerId) override;
@@ -250,6 +268,15 @@ protected:
     EffectCategory& effectCategoryForRegistering();
     /** Opens the effect panel if the user left it open last time. */
     void restorePanels();
+
+    // RenderSchedulerCallback
+    Layer* getCurrentEffectLayer() override { return currentEffect; }
+    void renderingEnded() override;
+
+    /** Owned; the photo at working size. */
+    SxImageRgbaBytes* workingImage = nullptr;
+    bool quitAfterRender = false;
+    bool firstDocumentPrepared = false;
 
     std::unique_ptr<LayerManager> layerManager;
     std::unique_ptr<GenericAppDocument> documentView;
@@ -298,6 +325,7 @@ private:
     EaseComponentAnimator panelAnimator;
     std::unique_ptr<quillet::app::MainLayout> layout;
     std::unique_ptr<UpdateCheck> updateCheck;
+    std::unique_ptr<RenderScheduler> renderScheduler;
     bool preferencesClosing = false;
     bool fullyInitialised = false;
     bool controlsEnabled = false;

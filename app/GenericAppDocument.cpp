@@ -1,28 +1,457 @@
 #include "app/GenericAppDocument.h"
 
-GenericAppDocument::GenericAppDocument() : juce::Component ("GenericAppDocument")
+#include "app/ViewGeometry.h"
+#include "imaging/SxImageRgbaBytes.h"
+#include "layers/Layer.h"
+#include "layers/LayerManager.h"
+#include "layers/tools/SxTool.h"
+#include "ui/GenericAppDocumentMouseInterceptCallback.h"
+#include "ui/PreferenceKeys.h"
+#include "ui/SxBoundsText.h"
+#include "ui/SxPanelImages.h"
+
+#include <cmath>
+
+namespace geometry = quillet::app::viewGeometry;
+
+namespace
 {
+GenericAppDocument* processView = nullptr;
+constexpr int checkerCell = 8;
+
+int colourByte (const juce::PropertiesFile* settings, const char* key)
+{
+    return settings != nullptr ? juce::jlimit (0, 255, settings->getIntValue (key, 0)) : 0;
+}
+} // namespace
+
+GenericAppDocument::GenericAppDocument()
+    : juce::Component ("GenericAppDocument"), now ([] { return juce::Time::getMillisecondCounterHiRes(); })
+{
+    processView = this;
     setComponentID ("documentView");
+    setOpaque (false);
+
+    placeholder = std::make_unique<juce::ImageComponent> ("placeholder");
+    placeholder->setImage (SxPanelImages::applicationIcon(), juce::RectanglePlacement::centred);
+    placeholder->setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (*placeholder);
+    SxBoundsText::apply (*placeholder, "(parent.width / 2) - (width / 2), (parent.height / 2) - (height / 2), left + 273, top + 273");
 }
 
-void GenericAppDocument::setImage (const juce::Image& newImage)
+GenericAppDocument::~GenericAppDocument()
 {
-    image = newImage;
+    stopTimer (animationTimerId);
+    retainOverlay (overlayA, overlayACopy, nullptr);
+    retainOverlay (overlayB, overlayBCopy, nullptr);
+    if (processView == this)
+        processView = nullptr;
+}
+
+GenericAppDocument* GenericAppDocument::getInstance()
+{
+    return processView;
+}
+
+//==============================================================================
+void GenericAppDocument::setImage (const SxImageRgbaBytes* image)
+{
+    const juce::MessageManagerLock lock;
+    if (placeholder != nullptr)
+    {
+        removeChildComponent (placeholder.get());
+        placeholder.reset();
+    }
+    displayed = image != nullptr && ! image->isEmpty() ? image : nullptr;
+    displayCopy = {};
+    if (displayed != nullptr)
+    {
+        // A copy of its own: the buffer may be replaced while this shows.
+        displayCopy = juce::Image (juce::Image::ARGB, displayed->width, displayed->height, false);
+        displayed->drawIntoJuceImage (displayCopy, displayed->getBounds(), true);
+    }
     repaint();
 }
 
-juce::Rectangle<int> GenericAppDocument::getImageRectangle() const
+juce::Rectangle<int> GenericAppDocument::screenRectangleOf (juce::Rectangle<float> region) const
 {
-    if (! image.isValid())
+    const float left = std::floor (region.getX()) * zoom + pan.x;
+    const float top = std::floor (region.getY()) * zoom + pan.y;
+    const float right = std::ceil (std::ceil (region.getRight() + 1.0f) * zoom + pan.x);
+    const float bottom = std::ceil (std::ceil (region.getBottom() + 1.0f) * zoom + pan.y);
+    return juce::Rectangle<float> (left, top, right - left, bottom - top).getSmallestIntegerContainer();
+}
+
+void GenericAppDocument::updateRegion (juce::Rectangle<float> region)
+{
+    if (displayed == nullptr || ! displayCopy.isValid())
+        return;
+    const juce::MessageManagerLock lock;
+    // The region's last row and column are inside it.
+    const auto pixels = juce::Rectangle<int>::leftTopRightBottom ((int) std::floor (region.getX()), (int) std::floor (region.getY()),
+                                                                 (int) std::ceil (region.getRight()) + 1,
+                                                                 (int) std::ceil (region.getBottom()) + 1)
+                            .getIntersection (displayed->getBounds());
+    if (pixels.isEmpty())
+        return;
+    displayed->drawIntoJuceImage (displayCopy, pixels, true);
+    repaint (screenRectangleOf (region));
+}
+
+void GenericAppDocument::retainOverlay (SxImageRgbaBytes*& slot, juce::Image& copy, SxImageRgbaBytes* image)
+{
+    if (image != nullptr)
+        image->retain();
+    if (slot != nullptr)
+        slot->release();
+    slot = image;
+    copy = {};
+    if (image != nullptr && ! image->isEmpty())
+    {
+        copy = juce::Image (juce::Image::ARGB, image->width, image->height, false);
+        image->drawIntoJuceImage (copy, image->getBounds(), true);
+    }
+}
+
+void GenericAppDocument::setOverlayA (SxImageRgbaBytes* image)
+{
+    const juce::MessageManagerLock lock;
+    retainOverlay (overlayA, overlayACopy, image);
+    repaint();
+}
+
+void GenericAppDocument::setOverlayB (SxImageRgbaBytes* image)
+{
+    const juce::MessageManagerLock lock;
+    retainOverlay (overlayB, overlayBCopy, image);
+    repaint();
+}
+
+juce::Rectangle<int> GenericAppDocument::getImageBounds() const
+{
+    return displayed != nullptr ? juce::Rectangle<int> (0, 0, displayed->width - 1, displayed->height - 1)
+                                : juce::Rectangle<int>();
+}
+
+juce::Rectangle<float> GenericAppDocument::getImageRectangle() const
+{
+    if (displayed == nullptr)
         return {};
-    const auto placement = juce::RectanglePlacement (juce::RectanglePlacement::centred
-                                                     | juce::RectanglePlacement::onlyReduceInSize);
-    return placement.appliedTo (image.getBounds().toFloat(), getLocalBounds().reduced (8).toFloat()).toNearestInt();
+    return geometry::imageRectangle (displayed->width, displayed->height, zoom, pan);
+}
+
+float GenericAppDocument::getImageScale() const
+{
+    return displayed != nullptr ? (float) juce::jmax (displayed->width, displayed->height) / 1024.0f : 1.0f;
+}
+
+//==============================================================================
+void GenericAppDocument::viewChanged()
+{
+    fitted = false;
+    repaint();
+    if (currentTool != nullptr)
+        currentTool->viewChanged();
+}
+
+void GenericAppDocument::zoomIn()
+{
+    const float newZoom = geometry::zoomInLevel (zoom);
+    pan = geometry::panKeepingCentre (pan, zoom, newZoom, getWidth(), getHeight());
+    zoom = newZoom;
+    viewChanged();
+}
+
+void GenericAppDocument::zoomOut()
+{
+    const float newZoom = geometry::zoomOutLevel (zoom);
+    pan = geometry::panKeepingCentre (pan, zoom, newZoom, getWidth(), getHeight());
+    zoom = newZoom;
+    viewChanged();
+}
+
+void GenericAppDocument::setZoom (bool animated, float requestedZoom)
+{
+    const float newZoom = geometry::snapZoom (requestedZoom);
+    if (displayed == nullptr)
+    {
+        zoom = newZoom;
+        viewChanged();
+        return;
+    }
+    if (animated)
+    {
+        const auto centred = juce::Point<float> (((float) getWidth() - (float) displayed->width * newZoom) / 2.0f,
+                                                 ((float) getHeight() - (float) displayed->height * newZoom) / 2.0f);
+        startAnimation (newZoom, centred);
+        return;
+    }
+    pan = geometry::panKeepingCentre (pan, zoom, newZoom, getWidth(), getHeight());
+    zoom = newZoom;
+    pan = geometry::clampPan (pan, (float) displayed->width * zoom, (float) displayed->height * zoom, getWidth(), getHeight());
+    viewChanged();
+}
+
+void GenericAppDocument::zoomAtPoint (juce::Point<float> viewPoint, bool animated, float newZoom)
+{
+    if (displayed == nullptr || zoom <= 0.0f || newZoom <= 0.0f)
+        return;
+    // The picture point under viewPoint stays under it.
+    const auto imagePoint = (viewPoint - pan) / zoom;
+    const auto target = viewPoint - imagePoint * newZoom;
+    if (animated)
+    {
+        startAnimation (newZoom, target);
+        return;
+    }
+    zoom = newZoom;
+    pan = target;
+    viewChanged();
+}
+
+void GenericAppDocument::fit (bool animated)
+{
+    if (displayed == nullptr)
+        return;
+    const auto placement = geometry::fit (displayed->width, displayed->height, getWidth(), getHeight());
+    // A view with no area yet keeps its zoom (zoom steps divide by it) and
+    // fits once it has one.
+    if (placement.zoom <= 0.0f)
+    {
+        fitPending = true;
+        return;
+    }
+    fitPending = false;
+    if (animated)
+    {
+        startAnimation (placement.zoom, placement.pan);
+        return;
+    }
+    stopTimer (animationTimerId);
+    zoom = placement.zoom;
+    pan = placement.pan;
+    viewChanged();
+    fitted = true;
+}
+
+void GenericAppDocument::actualSize()
+{
+    if (displayed == nullptr)
+        return;
+    const auto placement = geometry::actualSize (displayed->width, displayed->height, getWidth(), getHeight());
+    if (placement.zoom <= 0.0f)
+        return;
+    zoom = placement.zoom;
+    pan = placement.pan;
+    viewChanged();
+}
+
+void GenericAppDocument::panBy (juce::Point<float> delta)
+{
+    if (displayed == nullptr)
+        return;
+    pan = geometry::panBy (pan, delta, (float) displayed->width * zoom, (float) displayed->height * zoom, getWidth(), getHeight());
+    viewChanged();
+}
+
+void GenericAppDocument::startAnimation (float targetZoom, juce::Point<float> targetPan)
+{
+    animation.startZoom = zoom;
+    animation.zoomChange = targetZoom - zoom;
+    animation.startPan = pan;
+    animation.panChange = targetPan - pan;
+    animation.startTime = -1.0;
+    startTimer (animationTimerId, animationTickMs);
+}
+
+void GenericAppDocument::animationTick()
+{
+    const double time = now();
+    if (animation.startTime < 0.0)
+        animation.startTime = time;
+    const double elapsed = juce::jmin (animationMs, time - animation.startTime);
+    const auto eased = (float) std::sin (elapsed / animationMs * juce::MathConstants<double>::halfPi);
+
+    zoom = animation.startZoom + animation.zoomChange * eased;
+    pan = { std::trunc (animation.startPan.x + animation.panChange.x * eased),
+            std::trunc (animation.startPan.y + animation.panChange.y * eased) };
+    viewChanged();
+    if (elapsed >= animationMs)
+        stopTimer (animationTimerId);
+}
+
+void GenericAppDocument::timerCallback (int timerId)
+{
+    if (timerId == animationTimerId)
+        animationTick();
+}
+
+void GenericAppDocument::buttonClicked (juce::Button* button)
+{
+    if (button->getName() == "zoomInButton")
+        zoomIn();
+    else if (button->getName() == "zoomOutButton")
+        zoomOut();
+}
+
+void GenericAppDocument::resized()
+{
+    if (fitted && displayed != nullptr && ! getLocalBounds().isEmpty())
+    {
+        lastSize = getLocalBounds();
+        fit (false);
+        return;
+    }
+    // The picture stays where it was relative to the view's centre.
+    if (! lastSize.isEmpty())
+        pan += juce::Point<float> ((float) (getWidth() - lastSize.getWidth()) / 2.0f,
+                                   (float) (getHeight() - lastSize.getHeight()) / 2.0f);
+    lastSize = getLocalBounds();
+    if (fitPending && ! lastSize.isEmpty())
+        fit (false);
+}
+
+void GenericAppDocument::setBusy (bool shouldBeBusy)
+{
+    busy = shouldBeBusy;
+    repaint();
+}
+
+//==============================================================================
+void GenericAppDocument::paintBackground (juce::Graphics& g, juce::Rectangle<int> area) const
+{
+    g.setColour (juce::Colour (120, 120, 120));
+    g.fillRect (area);
+
+    const juce::Graphics::ScopedSaveState state (g);
+    g.reduceClipRegion (area);
+    const auto light = juce::Colour::fromFloatRGBA (0.9f, 0.9f, 0.9f, 0.4f);
+    const auto dark = juce::Colour::fromFloatRGBA (0.5f, 0.5f, 0.5f, 0.4f);
+    const auto clip = g.getClipBounds();
+    for (int y = area.getY(); y < area.getBottom(); y += checkerCell)
+    {
+        if (y + checkerCell < clip.getY() || y > clip.getBottom())
+            continue;
+        for (int x = area.getX(); x < area.getRight(); x += checkerCell)
+        {
+            const bool even = (((x - area.getX()) / checkerCell) + ((y - area.getY()) / checkerCell)) % 2 == 0;
+            g.setColour (even ? light : dark);
+            g.fillRect (x, y, checkerCell, checkerCell);
+        }
+    }
+
+    namespace keys = quillet::ui::preferenceKeys;
+    const juce::Colour user ((juce::uint8) colourByte (settings, keys::backgroundRed),
+                             (juce::uint8) colourByte (settings, keys::backgroundGreen),
+                             (juce::uint8) colourByte (settings, keys::backgroundBlue),
+                             (juce::uint8) colourByte (settings, keys::backgroundAlpha));
+    g.setColour (user);
+    g.fillRect (area);
 }
 
 void GenericAppDocument::paint (juce::Graphics& g)
 {
-    g.fillAll (juce::Colour (120, 120, 120));
-    if (image.isValid())
-        g.drawImage (image, getImageRectangle().toFloat());
+    if (displayed == nullptr || ! displayCopy.isValid())
+        return;
+
+    const bool toolDraws = currentTool != nullptr && currentTool->isActive() && ! busy;
+    if (toolDraws)
+        currentTool->paintUnder (g);
+
+    const auto area = getImageRectangle().toNearestInt();
+
+    juce::DropShadow (juce::Colours::black.withAlpha (0.7f), 8, {}).drawForRectangle (g, area.expanded (4).withTrimmedRight (-1).withTrimmedBottom (-1));
+
+    paintBackground (g, area);
+    g.drawImage (displayCopy, area.toFloat());
+    if (overlayACopy.isValid())
+        g.drawImage (overlayACopy, area.toFloat());
+    if (overlayBCopy.isValid())
+        g.drawImage (overlayBCopy, area.toFloat());
+
+    if (layerManager != nullptr)
+    {
+        const auto selected = layerManager->getSelectedLayers();
+        if (selected.size() == 1)
+            selected.getFirst()->drawOverlay (g, this, area.toFloat());
+    }
+
+    if (toolDraws)
+        currentTool->paintOver (g, area.toFloat());
+    if (paintCallback != nullptr)
+        paintCallback->paintOverDocument (*this, g);
+}
+
+//==============================================================================
+bool GenericAppDocument::forwardsToTool() const
+{
+    return currentTool != nullptr && currentTool->isActive() && displayed != nullptr;
+}
+
+void GenericAppDocument::mouseDown (const juce::MouseEvent& e)
+{
+    if (mouseIntercept != nullptr)
+        return mouseIntercept->documentMouseDown (e);
+    activePointers.addIfNotAlreadyThere (e.source);
+    if (forwardsToTool())
+    {
+        currentTool->setView (this);
+        currentTool->viewMouseDown (e);
+    }
+}
+
+void GenericAppDocument::mouseDrag (const juce::MouseEvent& e)
+{
+    if (mouseIntercept != nullptr)
+        return mouseIntercept->documentMouseDrag (e);
+    if (forwardsToTool())
+    {
+        currentTool->setView (this);
+        currentTool->viewMouseDrag (e);
+    }
+}
+
+void GenericAppDocument::mouseUp (const juce::MouseEvent& e)
+{
+    if (mouseIntercept != nullptr)
+        return mouseIntercept->documentMouseUp (e);
+    activePointers.removeFirstMatchingValue (e.source);
+    if (forwardsToTool())
+    {
+        currentTool->setView (this);
+        currentTool->viewMouseUp (e);
+    }
+}
+
+void GenericAppDocument::mouseMove (const juce::MouseEvent& e)
+{
+    if (mouseIntercept != nullptr)
+        return mouseIntercept->documentMouseMove (e);
+    if (forwardsToTool())
+    {
+        currentTool->setView (this);
+        currentTool->viewMouseMove (e);
+    }
+}
+
+void GenericAppDocument::mouseEnter (const juce::MouseEvent& e)
+{
+    if (mouseIntercept != nullptr)
+        return mouseIntercept->documentMouseEnter (e);
+    if (forwardsToTool())
+    {
+        currentTool->setView (this);
+        currentTool->viewMouseEnter (e);
+    }
+}
+
+void GenericAppDocument::mouseExit (const juce::MouseEvent& e)
+{
+    if (mouseIntercept != nullptr)
+        return mouseIntercept->documentMouseExit (e);
+    if (forwardsToTool())
+    {
+        currentTool->setView (this);
+        currentTool->viewMouseExit (e);
+    }
 }

@@ -2,23 +2,149 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-/** The picture view between the tool bars and the panels. It shows the
-    picture it is given fitted into its area (never enlarged), centred. */
-class GenericAppDocument : public juce::Component
+#include <functional>
+
+class GenericAppDocumentMouseInterceptCallback;
+class SxImageRgbaBytes;
+class SxTool;
+class LayerManager;
+
+/** Draws last, over everything the view shows. */
+class GenericAppDocumentPaintCallback
 {
 public:
-    GenericAppDocument();
+    virtual ~GenericAppDocumentPaintCallback() = default;
+    virtual void paintOverDocument (juce::Component& view, juce::Graphics& g) = 0;
+};
 
-    /** Shows the picture; an invalid image shows nothing. */
-    void setImage (const juce::Image& image);
-    const juce::Image& getImage() const noexcept { return image; }
-    /** Where the picture is drawn, in view coordinates; empty without one. */
-    juce::Rectangle<int> getImageRectangle() const;
+/** The picture view between the tool bars and the panels: the picture at a
+    zoom and pan over a checkerboard with a soft shadow, two overlays, the
+    current tool's drawing and the selected layer's overlay; mouse input
+    goes to the current tool or to an intercept (the eyedropper).
+
+    The view never owns the picture it shows: the main component keeps it
+    alive and replaces it through setImage. Message thread only; picture
+    changes take the message-manager lock. There is one view per process. */
+class GenericAppDocument : public juce::Component,
+                           public juce::Button::Listener,
+                           public juce::MultiTimer
+{
+public:
+    static constexpr int animationTimerId = 100;
+    static constexpr int animationTickMs = 30;
+    static constexpr double animationMs = 400.0;
+
+    GenericAppDocument();
+    ~GenericAppDocument() override;
+
+    /** The view of the process, or null. */
+    static GenericAppDocument* getInstance();
+
+    /** Shows the picture (null: nothing); drops the start placeholder. */
+    void setImage (const SxImageRgbaBytes* image);
+    const SxImageRgbaBytes* getImage() const noexcept { return displayed; }
+    /** The display copy of the picture (what is painted). */
+    const juce::Image& getDisplayImage() const noexcept { return displayCopy; }
+    /** Copies that region (picture pixels) into the display copy and
+        repaints where it lies on screen. */
+    void updateRegion (juce::Rectangle<float> region);
+    /** The screen rectangle updateRegion repaints for a picture region. */
+    juce::Rectangle<int> screenRectangleOf (juce::Rectangle<float> region) const;
+
+    /** Overlays drawn over the picture in the same rectangle; null removes. */
+    void setOverlayA (SxImageRgbaBytes* image);
+    void setOverlayB (SxImageRgbaBytes* image);
+
+    juce::Rectangle<int> getImageBounds() const;
+    /** Where the picture is drawn, in view coordinates. */
+    juce::Rectangle<float> getImageRectangle() const;
+    /** max(width, height) / 1024 of the picture; 1 without one. */
+    float getImageScale() const;
+
+    // Zoom and pan.
+    float getZoom() const noexcept { return zoom; }
+    juce::Point<float> getPan() const noexcept { return pan; }
+    void zoomIn();
+    void zoomOut();
+    void setZoom (bool animated, float requestedZoom);
+    /** Keeps the view point over the same picture point. */
+    void zoomAtPoint (juce::Point<float> viewPoint, bool animated, float newZoom);
+    void fit (bool animated);
+    void actualSize();
+    void panBy (juce::Point<float> delta);
+    bool isAnimating() const { return isTimerRunning (animationTimerId); }
+
+    // Who takes part.
+    void setCurrentTool (SxTool* tool) noexcept { currentTool = tool; }
+    SxTool* getCurrentTool() const noexcept { return currentTool; }
+    void setMouseIntercept (GenericAppDocumentMouseInterceptCallback* intercept) noexcept { mouseIntercept = intercept; }
+    GenericAppDocumentMouseInterceptCallback* getMouseIntercept() const noexcept { return mouseIntercept; }
+    void setPaintCallback (GenericAppDocumentPaintCallback* callback) noexcept { paintCallback = callback; }
+    /** The stack whose single selected layer draws its overlay. */
+    void setLayerManager (LayerManager* manager) noexcept { layerManager = manager; }
+    /** The user's background colour over the checkerboard (settings). */
+    void setSettings (juce::PropertiesFile* settingsToUse) noexcept { settings = settingsToUse; }
+    /** Set during a full-size render: the tool does not draw. */
+    void setBusy (bool shouldBeBusy);
+    bool isBusy() const noexcept { return busy; }
+    int getNumActivePointers() const noexcept { return activePointers.size(); }
+    bool isShowingPlaceholder() const noexcept { return placeholder != nullptr; }
+
+    /** The clock the animation reads, in milliseconds (tests inject one). */
+    void setClock (std::function<double()> clock) { now = std::move (clock); }
+    /** Runs one animation tick as the timer does. */
+    void animationTick();
 
     void paint (juce::Graphics& g) override;
+    void resized() override;
+    void buttonClicked (juce::Button* button) override;
+    void timerCallback (int timerId) override;
+
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+    void mouseUp (const juce::MouseEvent& e) override;
+    void mouseMove (const juce::MouseEvent& e) override;
+    void mouseEnter (const juce::MouseEvent& e) override;
+    void mouseExit (const juce::MouseEvent& e) override;
 
 private:
-    juce::Image image;
+    void viewChanged();
+    void startAnimation (float targetZoom, juce::Point<float> targetPan);
+    void paintBackground (juce::Graphics& g, juce::Rectangle<int> area) const;
+    bool forwardsToTool() const;
+    static void retainOverlay (SxImageRgbaBytes*& slot, juce::Image& copy, SxImageRgbaBytes* image);
+
+    const SxImageRgbaBytes* displayed = nullptr;
+    juce::Image displayCopy;
+    SxImageRgbaBytes* overlayA = nullptr;
+    SxImageRgbaBytes* overlayB = nullptr;
+    juce::Image overlayACopy, overlayBCopy;
+    std::unique_ptr<juce::ImageComponent> placeholder;
+
+    float zoom = 1.0f;
+    juce::Point<float> pan;
+    juce::Rectangle<int> lastSize;
+    /** A fit asked for before the view had an area; done at the first size. */
+    bool fitPending = false;
+    /** The picture is fitted and the user has not zoomed or panned since:
+        a new view size fits it again instead of only keeping the centre. */
+    bool fitted = false;
+    bool busy = false;
+    juce::Array<juce::MouseInputSource> activePointers;
+
+    struct Animation
+    {
+        float startZoom = 1.0f, zoomChange = 0.0f;
+        juce::Point<float> startPan, panChange;
+        double startTime = -1.0;
+    } animation;
+    std::function<double()> now;
+
+    SxTool* currentTool = nullptr;
+    GenericAppDocumentMouseInterceptCallback* mouseIntercept = nullptr;
+    GenericAppDocumentPaintCallback* paintCallback = nullptr;
+    LayerManager* layerManager = nullptr;
+    juce::PropertiesFile* settings = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericAppDocument)
 };
