@@ -73,24 +73,24 @@ void GenericAppDocument::setImage (const SxImageRgbaBytes* image)
     repaint();
 }
 
-juce::Rectangle<int> GenericAppDocument::screenRectangleOf (juce::Rectangle<float> region) const
+juce::Rectangle<int> GenericAppDocument::screenRectangleOf (const InclusiveRect& region) const
 {
-    const float left = std::floor (region.getX()) * zoom + pan.x;
-    const float top = std::floor (region.getY()) * zoom + pan.y;
-    const float right = std::ceil (std::ceil (region.getRight() + 1.0f) * zoom + pan.x);
-    const float bottom = std::ceil (std::ceil (region.getBottom() + 1.0f) * zoom + pan.y);
+    const float left = std::floor (region.left) * zoom + pan.x;
+    const float top = std::floor (region.top) * zoom + pan.y;
+    const float right = std::ceil (std::ceil (region.right + 1.0f) * zoom + pan.x);
+    const float bottom = std::ceil (std::ceil (region.bottom + 1.0f) * zoom + pan.y);
     return juce::Rectangle<float> (left, top, right - left, bottom - top).getSmallestIntegerContainer();
 }
 
-void GenericAppDocument::updateRegion (juce::Rectangle<float> region)
+void GenericAppDocument::updateRegion (const InclusiveRect& region)
 {
     if (displayed == nullptr || ! displayCopy.isValid())
         return;
     const juce::MessageManagerLock lock;
     // The region's last row and column are inside it.
-    const auto pixels = juce::Rectangle<int>::leftTopRightBottom ((int) std::floor (region.getX()), (int) std::floor (region.getY()),
-                                                                 (int) std::ceil (region.getRight()) + 1,
-                                                                 (int) std::ceil (region.getBottom()) + 1)
+    const auto pixels = juce::Rectangle<int>::leftTopRightBottom ((int) std::floor (region.left), (int) std::floor (region.top),
+                                                                 (int) std::ceil (region.right) + 1,
+                                                                 (int) std::ceil (region.bottom) + 1)
                             .getIntersection (displayed->getBounds());
     if (pixels.isEmpty())
         return;

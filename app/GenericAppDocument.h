@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/InclusiveRect.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
@@ -47,9 +49,9 @@ public:
     const juce::Image& getDisplayImage() const noexcept { return displayCopy; }
     /** Copies that region (picture pixels) into the display copy and
         repaints where it lies on screen. */
-    void updateRegion (juce::Rectangle<float> region);
+    void updateRegion (const InclusiveRect& region);
     /** The screen rectangle updateRegion repaints for a picture region. */
-    juce::Rectangle<int> screenRectangleOf (juce::Rectangle<float> region) const;
+    juce::Rectangle<int> screenRectangleOf (const InclusiveRect& region) const;
 
     /** Overlays drawn over the picture in the same rectangle; null removes. */
     void setOverlayA (SxImageRgbaBytes* image);

@@ -344,8 +344,13 @@ void RenderScheduler::renderRegion (const InclusiveRect& region, bool flag)
     const auto clipped = clipToPreview (region);
     manager.fullSize = false;
     auto* top = manager.render (&clipped, flag, false);
+    const bool shown = previewResult != nullptr && view.getImage() == previewResult;
     keepPreviewResult (top, &clipped);
-    view.setImage (previewResult);
+    // Only the region's pixels reach the screen again.
+    if (shown && view.getImage() == previewResult)
+        view.updateRegion (clipped);
+    else
+        view.setImage (previewResult);
 }
 
 bool RenderScheduler::renderFullSize()
