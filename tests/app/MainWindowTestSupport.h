@@ -39,7 +39,9 @@ protected:
     static void run (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
     GenericAppComponent& component() { return *application->getMainComponent(); }
 
-    void openPhoto()
+    /** Opens a small photo; by default waits until its first preview has
+        rendered and the controls are back. */
+    void openPhoto (bool waitForRender = true)
     {
         const auto file = juce::File (quillet::test::testRootFolder()).getChildFile ("panel-photo.png");
         juce::Image pixels (juce::Image::RGB, 32, 24, true);
@@ -50,6 +52,10 @@ protected:
             ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (pixels, out));
         }
         ASSERT_TRUE (component().openImage (file, true));
+        for (int waited = 0; waitForRender && waited < 120000 && component().isRendering(); waited += 20)
+            run (20);
+        if (waitForRender)
+            ASSERT_FALSE (component().isRendering());
     }
 
     template <typename T>
