@@ -447,6 +447,8 @@ void GenericAppComponent::setCurrentTool (SxTool* tool)
         currentTool->setView (documentView.get());
         currentTool->setActive (true);
     }
+    if (documentView != nullptr)
+        documentView->setCurrentTool (currentTool);
     if (layout != nullptr)
         layout->getToolTabs().setCurrentTool (currentTool, true);
 }
@@ -454,6 +456,12 @@ void GenericAppComponent::setCurrentTool (SxTool* tool)
 juce::Component* GenericAppComponent::getDocumentView()
 {
     return documentView.get();
+}
+
+void GenericAppComponent::setDocumentMouseIntercept (GenericAppDocumentMouseInterceptCallback* intercept)
+{
+    if (documentView != nullptr)
+        documentView->setMouseIntercept (intercept);
 }
 
 void GenericAppComponent::redrawDocumentRegion (const InclusiveRect& region)

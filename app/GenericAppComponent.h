@@ -166,6 +166,8 @@ public:
     // SxModalHost: dialogs and alerts are placed in this component.
     juce::Component* getHostComponent() override { return this; }
     juce::Component* getDocumentView() override;
+    /** The eyedropper takes the view's mouse while it picks. */
+    void setDocumentMouseIntercept (GenericAppDocumentMouseInterceptCallback* intercept) override;
     /** A full-size render or a save holds the window. */
     bool isBusyWithModalOperation() const override;
 

@@ -64,6 +64,7 @@ void GenericAppDocument::setImage (const SxImageRgbaBytes* image)
     }
     displayed = image != nullptr && ! image->isEmpty() ? image : nullptr;
     displayCopy = {};
+    scaledCopy = {};
     if (displayed != nullptr)
     {
         // A copy of its own: the buffer may be replaced while this shows.
@@ -95,6 +96,7 @@ void GenericAppDocument::updateRegion (const InclusiveRect& region)
     if (pixels.isEmpty())
         return;
     displayed->drawIntoJuceImage (displayCopy, pixels, true);
+    scaledCopy = {};
     repaint (screenRectangleOf (region));
 }
 
@@ -323,22 +325,22 @@ void GenericAppDocument::paintBackground (juce::Graphics& g, juce::Rectangle<int
     g.setColour (juce::Colour (120, 120, 120));
     g.fillRect (area);
 
-    const juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (area);
-    const auto light = juce::Colour::fromFloatRGBA (0.9f, 0.9f, 0.9f, 0.4f);
-    const auto dark = juce::Colour::fromFloatRGBA (0.5f, 0.5f, 0.5f, 0.4f);
-    const auto clip = g.getClipBounds();
-    for (int y = area.getY(); y < area.getBottom(); y += checkerCell)
-    {
-        if (y + checkerCell < clip.getY() || y > clip.getBottom())
-            continue;
-        for (int x = area.getX(); x < area.getRight(); x += checkerCell)
-        {
-            const bool even = (((x - area.getX()) / checkerCell) + ((y - area.getY()) / checkerCell)) % 2 == 0;
-            g.setColour (even ? light : dark);
-            g.fillRect (x, y, checkerCell, checkerCell);
-        }
-    }
+    // One tile of four cells repeated: a single fill however large the area.
+    static const juce::Image tile = [] {
+        juce::Image image (juce::Image::ARGB, checkerCell * 2, checkerCell * 2, true);
+        juce::Graphics tg (image);
+        const auto light = juce::Colour::fromFloatRGBA (0.9f, 0.9f, 0.9f, 0.4f);
+        const auto dark = juce::Colour::fromFloatRGBA (0.5f, 0.5f, 0.5f, 0.4f);
+        tg.setColour (light);
+        tg.fillRect (0, 0, checkerCell, checkerCell);
+        tg.fillRect (checkerCell, checkerCell, checkerCell, checkerCell);
+        tg.setColour (dark);
+        tg.fillRect (checkerCell, 0, checkerCell, checkerCell);
+        tg.fillRect (0, checkerCell, checkerCell, checkerCell);
+        return image;
+    }();
+    g.setTiledImageFill (tile, area.getX(), area.getY(), 1.0f);
+    g.fillRect (area);
 
     namespace keys = quillet::ui::preferenceKeys;
     const juce::Colour user ((juce::uint8) colourByte (settings, keys::backgroundRed),
@@ -363,7 +365,7 @@ void GenericAppDocument::paint (juce::Graphics& g)
     juce::DropShadow (juce::Colours::black.withAlpha (0.7f), 8, {}).drawForRectangle (g, area.expanded (4).withTrimmedRight (-1).withTrimmedBottom (-1));
 
     paintBackground (g, area);
-    g.drawImage (displayCopy, area.toFloat());
+    paintPicture (g, area);
     if (overlayACopy.isValid())
         g.drawImage (overlayACopy, area.toFloat());
     if (overlayBCopy.isValid())
@@ -380,6 +382,22 @@ void GenericAppDocument::paint (juce::Graphics& g)
         currentTool->paintOver (g, area.toFloat());
     if (paintCallback != nullptr)
         paintCallback->paintOverDocument (*this, g);
+}
+
+void GenericAppDocument::paintPicture (juce::Graphics& g, juce::Rectangle<int> area)
+{
+    // Shown smaller than itself (the usual fitted view), the picture is
+    // scaled once per size instead of on every repaint (the spinner's
+    // included). Larger than itself, only the clipped part is drawn anyway.
+    const bool reduced = area.getWidth() <= displayCopy.getWidth() && area.getHeight() <= displayCopy.getHeight();
+    if (! reduced || area.isEmpty())
+    {
+        g.drawImage (displayCopy, area.toFloat());
+        return;
+    }
+    if (scaledCopy.getWidth() != area.getWidth() || scaledCopy.getHeight() != area.getHeight())
+        scaledCopy = displayCopy.rescaled (area.getWidth(), area.getHeight(), juce::Graphics::mediumResamplingQuality);
+    g.drawImageAt (scaledCopy, area.getX(), area.getY());
 }
 
 //==============================================================================

@@ -113,11 +113,15 @@ private:
     void viewChanged();
     void startAnimation (float targetZoom, juce::Point<float> targetPan);
     void paintBackground (juce::Graphics& g, juce::Rectangle<int> area) const;
+    void paintPicture (juce::Graphics& g, juce::Rectangle<int> area);
     bool forwardsToTool() const;
     static void retainOverlay (SxImageRgbaBytes*& slot, juce::Image& copy, SxImageRgbaBytes* image);
 
     const SxImageRgbaBytes* displayed = nullptr;
     juce::Image displayCopy;
+    /** The display copy already scaled to the drawn size when the picture is
+        shown smaller than itself: painting then only copies pixels. */
+    juce::Image scaledCopy;
     SxImageRgbaBytes* overlayA = nullptr;
     SxImageRgbaBytes* overlayB = nullptr;
     juce::Image overlayACopy, overlayBCopy;

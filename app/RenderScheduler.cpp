@@ -59,7 +59,7 @@ class RenderScheduler::RenderThread : public juce::Thread
 {
 public:
     RenderThread (RenderScheduler& ownerToUse, const InclusiveRect& regionToUse)
-        : juce::Thread ("Rendering..."), owner (ownerToUse), region (regionToUse)
+        : juce::Thread ("Rendering..."), region (regionToUse), owner (ownerToUse)
     {
     }
 
@@ -79,10 +79,10 @@ private:
 
 /** The full-size pass: the whole stack in final mode into the full result,
     the preview source back, then the preview again. */
-class RenderScheduler::HiResThread : public ThreadedActivityWindow
+class RenderScheduler::RenderHiResActivityThread : public ThreadedActivityWindow
 {
 public:
-    HiResThread (RenderScheduler& ownerToUse, SxImageRgbaBytes* fullSizeInputToUse)
+    RenderHiResActivityThread (RenderScheduler& ownerToUse, SxImageRgbaBytes* fullSizeInputToUse)
         : ThreadedActivityWindow ("Rendering...", fullSizeStopTimeoutMs, ownerToUse.view, ownerToUse.host),
           owner (ownerToUse), fullSizeInput (fullSizeInputToUse)
     {
@@ -370,7 +370,7 @@ bool RenderScheduler::renderFullSize()
     SxImageRgbaBytes* full = nullptr;
     SxImageRgbaBytes* preview = nullptr;
     {
-        HiResThread pass (*this, fullSizeInput);
+        RenderHiResActivityThread pass (*this, fullSizeInput);
         pass.setStatusMessage ("Saving...");
         pass.runWindow (juce::Thread::Priority::normal);
         full = pass.full;

@@ -93,7 +93,7 @@ public:
 
 private:
     class RenderThread;
-    class HiResThread;
+    class RenderHiResActivityThread;
 
     InclusiveRect clipToPreview (std::optional<InclusiveRect> region) const;
     void startThread (const InclusiveRect& region, bool showActivity);
