@@ -5,7 +5,9 @@
 #include "tests/app/MainWindowTestSupport.h"
 #include "tests/ui/ControlTestSupport.h"
 #include "tests/ui/GallerySupport.h"
+#include "ui/GenericAppDocumentMouseInterceptCallback.h"
 #include "ui/SxActivityContainer.h"
+#include "ui/SxLabelSlider.h"
 
 #include <gtest/gtest.h>
 
@@ -77,4 +79,36 @@ TEST_F (MainWindowRender, QuittingDuringARenderWaitsForIt)
     // The render ends and asks the application to quit, which a test
     // application does by leaving the message loop; here it must not crash.
     ASSERT_TRUE (waitUntil ([&] { return ! component().isRendering(); }));
+}
+
+TEST_F (MainWindowRender, MovingTaperLengthRendersAgainAndTheEyedropperTakesTheView)
+{
+    openPhoto();
+    auto* view = component().getDocument();
+    auto& scheduler = component().getRenderScheduler();
+    const int before = scheduler.getCompletedPreviews();
+
+    SxLabelSlider* taper = nullptr;
+    std::function<void (juce::Component&)> find = [&] (juce::Component& c) {
+        for (auto* child : c.getChildren())
+        {
+            if (auto* slider = dynamic_cast<SxLabelSlider*> (child); slider != nullptr && child->getName() == "strokeLengthSlider")
+                taper = slider;
+            find (*child);
+        }
+    };
+    find (component().getLayout()->getEffectPanel());
+    ASSERT_NE (taper, nullptr);
+    taper->getSlider().setValue (0.9, juce::sendNotificationSync);
+    EXPECT_TRUE (scheduler.isRendering());
+    ASSERT_TRUE (waitUntil ([&] { return ! scheduler.isRendering(); }));
+    EXPECT_EQ (scheduler.getCompletedPreviews(), before + 1);
+
+    struct Eyedropper : public GenericAppDocumentMouseInterceptCallback
+    {
+    } eyedropper;
+    component().setDocumentMouseIntercept (&eyedropper);
+    EXPECT_EQ (view->getMouseIntercept(), &eyedropper);
+    component().setDocumentMouseIntercept (nullptr);
+    EXPECT_EQ (view->getMouseIntercept(), nullptr);
 }
