@@ -554,23 +554,24 @@ void GenericAppComponent::restorePanels()
 void GenericAppComponent::openEffectPanel()
 {
     layout->beginOpeningEffectPanel (panelAnimator);
-    if (auto* userSettings = getSettings())
-    {
-        userSettings->setValue (keys::effectControlComponentOpened, true);
-        userSettings->saveIfNeeded();
-    }
+    rememberEffectPanel (true);
     startTimer (effectPanelOpenedTimerId, quillet::app::MainLayout::effectPanelSlideMs);
 }
 
 void GenericAppComponent::closeEffectPanel()
 {
     layout->beginClosingEffectPanel (panelAnimator);
+    rememberEffectPanel (false);
+    startTimer (effectPanelClosedTimerId, quillet::app::MainLayout::effectPanelSlideMs);
+}
+
+void GenericAppComponent::rememberEffectPanel (bool open)
+{
     if (auto* userSettings = getSettings())
     {
-        userSettings->setValue (keys::effectControlComponentOpened, false);
+        userSettings->setValue (keys::effectControlComponentOpened, open);
         userSettings->saveIfNeeded();
     }
-    startTimer (effectPanelClosedTimerId, quillet::app::MainLayout::effectPanelSlideMs);
 }
 
 void GenericAppComponent::buttonClicked (juce::Button* button)

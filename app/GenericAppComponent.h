@@ -316,6 +316,7 @@ private:
     void applyControlState();
     void openEffectPanel();
     void closeEffectPanel();
+    void rememberEffectPanel (bool open);
     juce::PopupMenu buildMenu (std::initializer_list<std::initializer_list<juce::CommandID>> groups);
 
     // First, so that it outlives everything that draws with it.

@@ -406,70 +406,53 @@ bool GenericAppDocument::forwardsToTool() const
     return currentTool != nullptr && currentTool->isActive() && displayed != nullptr;
 }
 
-void GenericAppDocument::mouseDown (const juce::MouseEvent& e)
+void GenericAppDocument::forwardMouse (const juce::MouseEvent& e,
+                                       void (GenericAppDocumentMouseInterceptCallback::*toIntercept) (const juce::MouseEvent&),
+                                       void (SxTool::*toTool) (const juce::MouseEvent&))
 {
     if (mouseIntercept != nullptr)
-        return mouseIntercept->documentMouseDown (e);
-    activePointers.addIfNotAlreadyThere (e.source);
+    {
+        (mouseIntercept->*toIntercept) (e);
+        return;
+    }
     if (forwardsToTool())
     {
         currentTool->setView (this);
-        currentTool->viewMouseDown (e);
+        (currentTool->*toTool) (e);
     }
+}
+
+void GenericAppDocument::mouseDown (const juce::MouseEvent& e)
+{
+    if (mouseIntercept == nullptr)
+        activePointers.addIfNotAlreadyThere (e.source);
+    forwardMouse (e, &GenericAppDocumentMouseInterceptCallback::documentMouseDown, &SxTool::viewMouseDown);
 }
 
 void GenericAppDocument::mouseDrag (const juce::MouseEvent& e)
 {
-    if (mouseIntercept != nullptr)
-        return mouseIntercept->documentMouseDrag (e);
-    if (forwardsToTool())
-    {
-        currentTool->setView (this);
-        currentTool->viewMouseDrag (e);
-    }
+    forwardMouse (e, &GenericAppDocumentMouseInterceptCallback::documentMouseDrag, &SxTool::viewMouseDrag);
 }
 
 void GenericAppDocument::mouseUp (const juce::MouseEvent& e)
 {
-    if (mouseIntercept != nullptr)
-        return mouseIntercept->documentMouseUp (e);
-    activePointers.removeFirstMatchingValue (e.source);
-    if (forwardsToTool())
-    {
-        currentTool->setView (this);
-        currentTool->viewMouseUp (e);
-    }
+    // The released source's record goes before the tool hears of it.
+    if (mouseIntercept == nullptr)
+        activePointers.removeFirstMatchingValue (e.source);
+    forwardMouse (e, &GenericAppDocumentMouseInterceptCallback::documentMouseUp, &SxTool::viewMouseUp);
 }
 
 void GenericAppDocument::mouseMove (const juce::MouseEvent& e)
 {
-    if (mouseIntercept != nullptr)
-        return mouseIntercept->documentMouseMove (e);
-    if (forwardsToTool())
-    {
-        currentTool->setView (this);
-        currentTool->viewMouseMove (e);
-    }
+    forwardMouse (e, &GenericAppDocumentMouseInterceptCallback::documentMouseMove, &SxTool::viewMouseMove);
 }
 
 void GenericAppDocument::mouseEnter (const juce::MouseEvent& e)
 {
-    if (mouseIntercept != nullptr)
-        return mouseIntercept->documentMouseEnter (e);
-    if (forwardsToTool())
-    {
-        currentTool->setView (this);
-        currentTool->viewMouseEnter (e);
-    }
+    forwardMouse (e, &GenericAppDocumentMouseInterceptCallback::documentMouseEnter, &SxTool::viewMouseEnter);
 }
 
 void GenericAppDocument::mouseExit (const juce::MouseEvent& e)
 {
-    if (mouseIntercept != nullptr)
-        return mouseIntercept->documentMouseExit (e);
-    if (forwardsToTool())
-    {
-        currentTool->setView (this);
-        currentTool->viewMouseExit (e);
-    }
+    forwardMouse (e, &GenericAppDocumentMouseInterceptCallback::documentMouseExit, &SxTool::viewMouseExit);
 }

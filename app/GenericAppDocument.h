@@ -115,6 +115,10 @@ private:
     void paintBackground (juce::Graphics& g, juce::Rectangle<int> area) const;
     void paintPicture (juce::Graphics& g, juce::Rectangle<int> area);
     bool forwardsToTool() const;
+    /** To the intercept when one is set, else to an active tool. */
+    void forwardMouse (const juce::MouseEvent& e,
+                       void (GenericAppDocumentMouseInterceptCallback::*toIntercept) (const juce::MouseEvent&),
+                       void (SxTool::*toTool) (const juce::MouseEvent&));
     static void retainOverlay (SxImageRgbaBytes*& slot, juce::Image& copy, SxImageRgbaBytes* image);
 
     const SxImageRgbaBytes* displayed = nullptr;
