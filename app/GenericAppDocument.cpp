@@ -1,6 +1,7 @@
 #include "app/GenericAppDocument.h"
 
 #include "app/ViewGeometry.h"
+#include "imaging/PixelOperations.h"
 #include "imaging/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
@@ -44,6 +45,7 @@ GenericAppDocument::~GenericAppDocument()
     stopTimer (animationTimerId);
     retainOverlay (overlayA, overlayACopy, nullptr);
     retainOverlay (overlayB, overlayBCopy, nullptr);
+    setOverlayC (nullptr);
     if (processView == this)
         processView = nullptr;
 }
@@ -126,6 +128,51 @@ void GenericAppDocument::setOverlayB (SxImageRgbaBytes* image)
 {
     const juce::MessageManagerLock lock;
     retainOverlay (overlayB, overlayBCopy, image);
+    repaint();
+}
+
+void GenericAppDocument::setOverlayC (SxImageRgbaBytes* source, std::optional<InclusiveRect> region)
+{
+    const juce::MessageManagerLock lock;
+    if (source != overlayCSource)
+    {
+        if (source != nullptr)
+            source->retain();
+        if (overlayCSource != nullptr)
+            overlayCSource->release();
+        overlayCSource = source;
+        region.reset(); // a new source is copied whole
+    }
+    if (overlayCSource == nullptr || overlayCSource->isEmpty() || displayed == nullptr)
+    {
+        if (overlayCWorking != nullptr)
+            overlayCWorking->release();
+        overlayCWorking = nullptr;
+        overlayCCopy = {};
+        repaint();
+        return;
+    }
+
+    const int width = displayed->width, height = displayed->height;
+    if (overlayCWorking == nullptr || overlayCWorking->width != width || overlayCWorking->height != height)
+    {
+        if (overlayCWorking != nullptr)
+            overlayCWorking->release();
+        overlayCWorking = new SxImageRgbaBytes (width, height);
+        overlayCCopy = juce::Image (juce::Image::ARGB, width, height, true);
+        region.reset();
+    }
+
+    // The region is in the source's pixels; the copy is at the picture's size.
+    const float sx = (float) width / (float) overlayCSource->width, sy = (float) height / (float) overlayCSource->height;
+    const auto whole = InclusiveRect::wholeImage (overlayCSource->width, overlayCSource->height);
+    const auto from = region.value_or (whole);
+    const InclusiveRect to { std::floor (from.left * sx), std::floor (from.top * sy),
+                             std::ceil ((from.right + 1.0f) * sx) - 1.0f, std::ceil ((from.bottom + 1.0f) * sy) - 1.0f };
+    resampleRect (overlayCWorking, overlayCSource, from, to, resampleBilinear);
+    const auto pixels = juce::Rectangle<int>::leftTopRightBottom ((int) to.left, (int) to.top, (int) to.right + 1, (int) to.bottom + 1)
+                            .getIntersection (overlayCWorking->getBounds());
+    overlayCWorking->drawIntoJuceImage (overlayCCopy, pixels, true);
     repaint();
 }
 
@@ -370,6 +417,8 @@ void GenericAppDocument::paint (juce::Graphics& g)
         g.drawImage (overlayACopy, area.toFloat());
     if (overlayBCopy.isValid())
         g.drawImage (overlayBCopy, area.toFloat());
+    if (overlayCCopy.isValid())
+        g.drawImage (overlayCCopy, area.toFloat());
 
     if (layerManager != nullptr)
     {

@@ -5,6 +5,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
+#include <optional>
 
 class GenericAppDocumentMouseInterceptCallback;
 class SxImageRgbaBytes;
@@ -56,6 +57,11 @@ public:
     /** Overlays drawn over the picture in the same rectangle; null removes. */
     void setOverlayA (SxImageRgbaBytes* image);
     void setOverlayB (SxImageRgbaBytes* image);
+    /** A third overlay that follows a changing source: the source is kept
+        (retained) with a copy at the picture's size; with a region only that
+        part of the copy is brought up to date. Null removes it. */
+    void setOverlayC (SxImageRgbaBytes* source, std::optional<InclusiveRect> region = std::nullopt);
+    const juce::Image& getOverlayCImage() const noexcept { return overlayCCopy; }
 
     juce::Rectangle<int> getImageBounds() const;
     /** Where the picture is drawn, in view coordinates. */
@@ -129,6 +135,9 @@ private:
     SxImageRgbaBytes* overlayA = nullptr;
     SxImageRgbaBytes* overlayB = nullptr;
     juce::Image overlayACopy, overlayBCopy;
+    SxImageRgbaBytes* overlayCSource = nullptr;
+    SxImageRgbaBytes* overlayCWorking = nullptr;
+    juce::Image overlayCCopy;
     std::unique_ptr<juce::ImageComponent> placeholder;
 
     float zoom = 1.0f;

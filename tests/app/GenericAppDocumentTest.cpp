@@ -188,3 +188,24 @@ TEST_F (GenericAppDocumentTest, TheInterceptTakesTheMouseAndTheToolGetsNothing)
     EXPECT_EQ (tool.changes, changes + 1);
     view.setCurrentTool (nullptr);
 }
+
+TEST_F (GenericAppDocumentTest, OverlayCFollowsItsSourceAtThePicturesSize)
+{
+    auto* source = new SxImageRgbaBytes (300, 200); // a tenth of the picture
+    view.setOverlayC (source);
+    ASSERT_TRUE (view.getOverlayCImage().isValid());
+    EXPECT_EQ (view.getOverlayCImage().getBounds(), juce::Rectangle<int> (0, 0, 3000, 2000));
+    EXPECT_EQ (view.getOverlayCImage().getPixelAt (1500, 1000).getAlpha(), 0);
+
+    // The source changes in a corner: only that region is brought up to date.
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            source->setPixel (0xFF0000FFu, x, y); // opaque (alpha in the low byte of the word)
+    view.setOverlayC (source, InclusiveRect { 0.0f, 0.0f, 9.0f, 9.0f });
+    EXPECT_GT (view.getOverlayCImage().getPixelAt (50, 50).getAlpha(), 200);
+    EXPECT_EQ (view.getOverlayCImage().getPixelAt (1500, 1000).getAlpha(), 0);
+
+    view.setOverlayC (nullptr);
+    EXPECT_FALSE (view.getOverlayCImage().isValid());
+    source->release();
+}
