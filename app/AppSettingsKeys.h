@@ -17,6 +17,9 @@ inline constexpr const char* presetManagerOpened = "PresetManagerOpened";
 inline constexpr const char* effectControlComponentOpened = "effectControlComponentOpened";
 inline constexpr const char* lastNotifyValue = "lastNotifyValue";
 inline constexpr const char* lastCategory = "LastCategory";
+inline constexpr const char* imagePath = "ImagePath";
+inline constexpr const char* freshProjectUndoCount = "freshProjectUndoCount";
+inline constexpr const char* needsToLoadImagePath = "NeedsToLoadImagePath";
 /** The https address of the version feed; empty: no update checks. */
 inline constexpr const char* updateFeedAddress = "updateFeedAddress";
 } // namespace quillet::app::settingsKeys

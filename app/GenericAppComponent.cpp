@@ -6,6 +6,7 @@
 #include "app/MainLayout.h"
 #include "app/OpenCommandLine.h"
 #include "app/OpenEventLog.h"
+#include "app/PhotoInput.h"
 #include "app/ProductLinks.h"
 #include "platform/AppFolders.h"
 #include "platform/UrlLauncher.h"
@@ -245,28 +246,74 @@ void GenericAppComponent::openCommandLine (const juce::String& commandLine)
     }
 }
 
-bool GenericAppComponent::openImage (const juce::File& file, bool)
+bool GenericAppComponent::openImage (const juce::File& file, bool userAction)
 {
-    quillet::platform::DecodedImage decoded;
-    if (quillet::platform::ImageDecoder::decode (file, decoded).failed() || ! decoded.isValid())
-        return false;
-    auto* photo = new SxImageRgbaBytes (decoded);
-    if (photo->isEmpty())
-    {
-        photo->release();
-        return false;
-    }
+    namespace input = quillet::app::photoInput;
     if (renderScheduler->isRendering())
+        return false;
+
+    // Read first: a file that cannot be read leaves the document, the
+    // settings and the title as they were.
+    auto photo = input::read (file);
+    if (photo.image == nullptr)
     {
-        photo->release();
+        auto* alert = new SxAlertComponent ("openImageAlert", "Cannot Open Photo",
+                                            "\"" + file.getFileName() + "\" could not be opened. " + photo.error, nullptr);
+        if (! alert->show())
+            delete alert;
         return false;
     }
-    currentImageFile = file;
+
     if (workingImage != nullptr)
         workingImage->release();
-    workingImage = photo;
-    prepareDocument (true);
+    workingImage = photo.image;
+    photoProperties = photo.properties;
+    currentImageFile = file;
+
+    if (auto* userSettings = getSettings())
+    {
+        userSettings->setValue (keys::imagePath, file.getFullPathName());
+        userSettings->setValue (keys::freshProject, true);
+        userSettings->removeValue (keys::freshProjectUndoCount);
+        userSettings->setValue (keys::needsToLoadImagePath, juce::String());
+        userSettings->saveIfNeeded();
+    }
+    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
+        window->setName (file.getFileName());
+
+    input::writeUneditedCopy (*workingImage);
+    prepareDocument (false);
+    if (userAction)
+        startTimer (fitAfterOpenTimerId, fitAfterOpenMs);
     return true;
+}
+
+juce::File GenericAppComponent::getDefaultsFile() const
+{
+    return quillet::platform::applicationConfigFolder (getProductName()).getChildFile ("Defaults.plist");
+}
+
+void GenericAppComponent::getPhoto()
+{
+    if (photoChooser != nullptr || isBusyForOpening())
+        return;
+    namespace input = quillet::app::photoInput;
+    // JUCE's own chooser: the same on every desktop, and testable.
+    photoChooser = std::make_unique<juce::FileChooser> ("Get Photo", input::lastChooserFolder (getDefaultsFile()),
+                                                        input::chooserPatterns, false);
+    const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    photoChooser->launchAsync (flags, [this] (const juce::FileChooser& chooser) {
+        const auto chosen = chooser.getResult();
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<GenericAppComponent> (this)] {
+            if (safe != nullptr)
+                safe->photoChooser.reset();
+        });
+        if (chosen == juce::File())
+            return;
+        quillet::app::photoInput::rememberChooserFolder (getDefaultsFile(), chosen.getParentDirectory());
+        if (chosen.existsAsFile())
+            openImage (chosen, false);
+    });
 }
 
 void GenericAppComponent::prepareDocument (bool markFresh)
@@ -577,7 +624,13 @@ void GenericAppComponent::rememberEffectPanel (bool open)
 void GenericAppComponent::buttonClicked (juce::Button* button)
 {
     const auto name = button->getName();
-    if (name == "arrowRightButton")
+    if (name == "getPhotoButton")
+        // Posted, so the button's click has finished before the chooser shows.
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<GenericAppComponent> (this)] {
+            if (safe != nullptr)
+                safe->getPhoto();
+        });
+    else if (name == "arrowRightButton")
         closeEffectPanel();
     else if (name == "leftArrowButton")
         openEffectPanel();
@@ -668,7 +721,9 @@ void GenericAppComponent::timerCallback (int timerId)
 {
     stopTimer (timerId);
 
-    if (timerId == effectPanelClosedTimerId && layout != nullptr)
+    if (timerId == fitAfterOpenTimerId && documentView != nullptr)
+        documentView->fit (false);
+    else if (timerId == effectPanelClosedTimerId && layout != nullptr)
         layout->finishClosingEffectPanel (panelAnimator);
     else if (timerId == effectPanelOpenedTimerId && layout != nullptr)
         layout->finishOpeningEffectPanel();

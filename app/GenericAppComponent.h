@@ -3,6 +3,7 @@
 #include "app/OpenRequestQueue.h"
 #include "app/RenderScheduler.h"
 #include "app/UpdateCheck.h"
+#include "platform/ImageProperties.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManagerCallback.h"
 #include "layers/tools/SxToolOwnerCallback.h"
@@ -67,6 +68,9 @@ public:
     /** Id of the one-shot timer that removes the preferences after their slide. */
     static constexpr int preferencesGoneTimerId = 601;
     static constexpr int preferencesSlideMs = 300;
+    /** Id of the one-shot timer that fits the view after a photo opened. */
+    static constexpr int fitAfterOpenTimerId = 8200;
+    static constexpr int fitAfterOpenMs = 1500;
     /** Id of the one-shot timer that runs the last start-up phase. */
     static constexpr int initialisationTimerId = 1000;
     /** 1.1.13 packed as major * 65536 + minor * 256 + patch. */
@@ -125,8 +129,17 @@ public:
     quillet::app::MainLayout* getLayout() const noexcept { return layout.get(); }
 
     // Documents.
-    /** Opens a photo; false when it cannot be read. */
+    /** Opens a photo. It is read first: when it cannot be, an alert says
+        why and the document stays as it was (false). */
     virtual bool openImage (const juce::File& file, bool userAction);
+    /** The Get Photo chooser; the chosen photo opens. */
+    void getPhoto();
+    /** The chooser while it shows (tests), else null. */
+    juce::FileChooser* getPhotoChooser() const noexcept { return photoChooser.get(); }
+    /** Where the Get Photo chooser keeps its folder. */
+    juce::File getDefaultsFile() const;
+    const juce::File& getImageFile() const noexcept { return currentImageFile; }
+    const quillet::platform::ImageProperties& getPhotoProperties() const noexcept { return photoProperties; }
     /** Opens a project file; false when there is none to open. */
     virtual bool openProject (const juce::File& file);
     /** The system's request to open files (the Photos hand-over uses it). */
@@ -277,6 +290,9 @@ protected:
 
     /** Owned; the photo at working size. */
     SxImageRgbaBytes* workingImage = nullptr;
+    /** The photo's resolution and EXIF, written back into saved pictures. */
+    quillet::platform::ImageProperties photoProperties;
+    std::unique_ptr<juce::FileChooser> photoChooser;
     bool quitAfterRender = false;
     bool firstDocumentPrepared = false;
 

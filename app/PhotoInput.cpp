@@ -1,0 +1,88 @@
+#include "app/PhotoInput.h"
+
+#include "imaging/SxImageRgbaBytes.h"
+#include "platform/ImageDecoder.h"
+
+#include <juce_data_structures/juce_data_structures.h>
+
+namespace quillet::app::photoInput
+{
+namespace
+{
+constexpr const char* lastDirectoryKey = "LastDirectory";
+
+juce::PropertiesFile::Options defaultsOptions (const juce::File& defaultsFile)
+{
+    juce::PropertiesFile::Options options;
+    options.applicationName = defaultsFile.getFileNameWithoutExtension();
+    options.filenameSuffix = defaultsFile.getFileExtension();
+    options.folderName = defaultsFile.getParentDirectory().getFullPathName();
+    options.storageFormat = juce::PropertiesFile::storeAsXML;
+    return options;
+}
+} // namespace
+
+Photo read (const juce::File& file)
+{
+    Photo photo;
+    if (! file.existsAsFile())
+    {
+        photo.error = "The file does not exist.";
+        return photo;
+    }
+    if (file.getSize() == 0)
+    {
+        photo.error = "The file is empty.";
+        return photo;
+    }
+
+    quillet::platform::DecodedImage decoded;
+    const auto result = quillet::platform::ImageDecoder::decode (file, decoded);
+    if (result.failed() || ! decoded.isValid())
+    {
+        photo.error = result.failed() ? result.getErrorMessage() : juce::String ("The file holds no picture.");
+        return photo;
+    }
+    if ((long long) decoded.width * (long long) decoded.height * 4 > maximumPixelBytes)
+    {
+        photo.error = "The photo is larger than this program handles ("
+                      + juce::String (decoded.width) + " x " + juce::String (decoded.height) + " pixels).";
+        return photo;
+    }
+
+    photo.properties = decoded.properties;
+    photo.properties.dpiX = quillet::platform::ImageProperties::usableDpi (photo.properties.dpiX);
+    photo.properties.dpiY = quillet::platform::ImageProperties::usableDpi (photo.properties.dpiY);
+    photo.image = new SxImageRgbaBytes (decoded);
+    if (photo.image->isEmpty())
+    {
+        photo.image->release();
+        photo.image = nullptr;
+        photo.error = "There is not enough memory for the photo.";
+    }
+    return photo;
+}
+
+bool writeUneditedCopy (const SxImageRgbaBytes& image)
+{
+    if (image.saveRawFile (uneditedCopyName))
+        return true;
+    SxImageRgbaBytes::rawFileLocation (uneditedCopyName).deleteFile();
+    return false;
+}
+
+juce::File lastChooserFolder (const juce::File& defaultsFile)
+{
+    juce::PropertiesFile defaults (defaultsOptions (defaultsFile));
+    const juce::URL address (defaults.getValue (lastDirectoryKey));
+    const auto folder = address.isLocalFile() ? address.getLocalFile() : juce::File();
+    return folder.isDirectory() ? folder : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
+void rememberChooserFolder (const juce::File& defaultsFile, const juce::File& folder)
+{
+    juce::PropertiesFile defaults (defaultsOptions (defaultsFile));
+    defaults.setValue (lastDirectoryKey, juce::URL (folder).toString (false));
+    defaults.saveIfNeeded();
+}
+} // namespace quillet::app::photoInput

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "platform/ImageProperties.h"
+
+#include <juce_core/juce_core.h>
+
+class SxImageRgbaBytes;
+
+/** Bringing a photo in: decoding (raw files included), the size limit, the
+    metadata kept for the way out, and the unedited copy other features
+    restore from. Nothing here touches the document: the caller changes it
+    only once a photo has really been read. */
+namespace quillet::app::photoInput
+{
+/** At most 1 GiB of RGBA pixel data (about 268 million pixels). */
+constexpr long long maximumPixelBytes = 1LL << 30;
+/** The types the Get Photo chooser offers (any case). */
+constexpr const char* chooserPatterns = "*.nef;*.cr2;*.jpeg;*.jpg;*.png;*.tiff;*.tif;*.psd";
+/** The raw copy of the unedited photo in the program's data folder. */
+constexpr const char* uneditedCopyName = "origBeforeEdit.tmp";
+
+struct Photo
+{
+    /** Owned by the receiver (one reference); null on failure. */
+    SxImageRgbaBytes* image = nullptr;
+    quillet::platform::ImageProperties properties;
+    /** Why it could not be read, for the user; empty on success. */
+    juce::String error;
+};
+
+/** Decodes the file; never changes anything else. */
+Photo read (const juce::File& file);
+
+/** Writes the unedited copy; when that fails the previous one is removed so
+    that nothing restores another photo from it. */
+bool writeUneditedCopy (const SxImageRgbaBytes& image);
+
+/** The folder the Get Photo chooser remembers, kept as a file address in a
+    small defaults file beside the settings; the home folder when it is not
+    set or no longer exists. */
+juce::File lastChooserFolder (const juce::File& defaultsFile);
+void rememberChooserFolder (const juce::File& defaultsFile, const juce::File& folder);
+} // namespace quillet::app::photoInput
