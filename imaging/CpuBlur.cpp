@@ -263,6 +263,11 @@ std::vector<std::pair<Weights, int>> designRenders (float radius)
 }
 } // namespace
 
+std::vector<std::pair<std::vector<double>, int>> CpuBlurPlan::gaussianDesignRenders (float radius)
+{
+    return designRenders (radius);
+}
+
 std::vector<double> CpuBlurPlan::gaussianDesignWeights (float radius)
 {
     Weights total { 1.0 };

@@ -50,13 +50,14 @@ TEST_P (QuilletEffectEngines, TheCpuEngineDrawsThePictureTheShadersDraw)
         const auto cpu = renderWith (EffectEngine::Kind::cpu, c, final);
         ASSERT_NE (reference, nullptr);
         ASSERT_NE (cpu, nullptr);
-        // The gap today (mean up to 9 levels, 75 % within 8 on these
-        // pictures) is far from the aim (1 level, 99.5 %): the bound guards
-        // against a broken engine (strokes at other angles, a wrong Lab)
-        // until the engine closes it.
+        // The gap today (mean up to 6 levels with the Glow detail, about 2
+        // elsewhere; 87 % within 8 at worst) is still short of the aim (1
+        // level, 99.5 %), most likely because the software rasteriser
+        // filters its linear samples in 8-bit steps, which the blurs carry
+        // into the sharpening. The bound guards the look reached so far.
         const auto difference = lookDifference (*reference, *cpu);
-        EXPECT_LE (difference.meanAbsolute, 11.0) << (final ? "final: " : "preview: ") << difference;
-        EXPECT_GE (difference.withinEight, 0.70) << (final ? "final: " : "preview: ") << difference;
+        EXPECT_LE (difference.meanAbsolute, 7.0) << (final ? "final: " : "preview: ") << difference;
+        EXPECT_GE (difference.withinEight, 0.85) << (final ? "final: " : "preview: ") << difference;
     }
 }
 
