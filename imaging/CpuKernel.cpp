@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
+#include <limits>
 #include <map>
-#include <utility>
+#include <tuple>
 
 // The loops below are the CPU engine's hot spots: vectorised fully whatever
 // the build type's optimisation level.
@@ -15,92 +15,123 @@
 
 namespace
 {
-/** Taps sharing a row offset, applied together to one source row. */
-struct TapRow
+/** A sample as the rasteriser takes it: the pixel and row it starts from,
+    the 8-bit fractions towards the next ones, and its weight. */
+struct FixedSample
 {
-    int dy = 0;
-    std::vector<std::pair<int, float>> taps;   // dx, weight
+    int x = 0;
+    int y = 0;
+    int fractionX = 0;   // 0 .. 255
+    int fractionY = 0;
+    float weight = 0.0f;
 };
 
-/** sum[i] += weight * in[i]: the one loop all the time goes into. */
-void accumulate (float* __restrict sum, const float* __restrict in, float weight, size_t count)
+/** v0 + (v1 - v0) * fraction / 256, rounded to a whole level. */
+inline int lerp8 (int v0, int v1, int fraction)
 {
+    return v0 + (((v1 - v0) * fraction + 128) >> 8);
+}
+
+/** sum[i] += weight * sample, along one row: a and b the two rows the
+    sample reads (b unused when fractionY is 0), already shifted to the
+    sample's first pixel. */
+void accumulate (float* __restrict sum, const int* __restrict a, const int* __restrict b, int step, int fractionX,
+                 int fractionY, float weight, size_t count)
+{
+    if (fractionX == 0 && fractionY == 0)
+    {
+        for (size_t i = 0; i < count; ++i)
+            sum[i] += weight * (float) a[i];
+        return;
+    }
+    if (fractionY == 0)
+    {
+        for (size_t i = 0; i < count; ++i)
+            sum[i] += weight * (float) lerp8 (a[i], a[i + (size_t) step], fractionX);
+        return;
+    }
     for (size_t i = 0; i < count; ++i)
-        sum[i] += weight * in[i];
+    {
+        const int top = lerp8 (a[i], a[i + (size_t) step], fractionX);
+        const int bottom = lerp8 (b[i], b[i + (size_t) step], fractionX);
+        sum[i] += weight * (float) lerp8 (top, bottom, fractionY);
+    }
 }
 } // namespace
 
-void CpuKernel::addLinearSample (std::vector<CpuKernelTap>& taps, double ox, double oy, double weight)
-{
-    const double baseX = std::floor (ox), baseY = std::floor (oy);
-    const double fx = ox - baseX, fy = oy - baseY;
-    const int x0 = (int) baseX, y0 = (int) baseY;
-    taps.push_back ({ x0, y0, (float) (weight * (1.0 - fx) * (1.0 - fy)) });
-    taps.push_back ({ x0 + 1, y0, (float) (weight * fx * (1.0 - fy)) });
-    taps.push_back ({ x0, y0 + 1, (float) (weight * (1.0 - fx) * fy) });
-    taps.push_back ({ x0 + 1, y0 + 1, (float) (weight * fx * fy) });
-}
-
-std::vector<CpuKernelTap> CpuKernel::gathered (const std::vector<CpuKernelTap>& taps)
-{
-    std::map<std::pair<int, int>, double> weights;
-    for (const auto& t : taps)
-        weights[{ t.dy, t.dx }] += t.weight;
-
-    std::vector<CpuKernelTap> result;
-    for (const auto& [offset, weight] : weights)
-        if (std::abs (weight) > 1.0e-7)
-            result.push_back ({ offset.second, offset.first, (float) weight });
-    return result;
-}
-
-void CpuKernel::apply (const CpuPixels& source, const CpuPixels& result, const std::vector<CpuKernelTap>& kernel)
+void CpuKernel::apply (const CpuPixels& source, const CpuPixels& result, const std::vector<CpuLinearSample>& kernel)
 {
     const int width = source.width, height = source.height, channels = source.channels;
     if (width <= 0 || height <= 0 || source.data == nullptr || result.data == nullptr)
         return;
 
-    // Beyond the picture every tap reads the border: taps further out than
-    // the picture is wide or high are gathered at its size, which bounds the
-    // work of very long kernels.
-    std::map<int, std::map<int, float>> byRow;
-    int reach = 0;
-    for (const auto& t : kernel)
+    // The rasteriser's fixed point: offsets in 1/256 pixel. Beyond the
+    // picture every sample reads the border: samples further out than the
+    // picture is wide or high are moved to its size, which bounds the rows
+    // and padding very long kernels need.
+    std::map<std::tuple<int, int, int, int>, float> gathered;
+    for (const auto& k : kernel)
     {
-        const int dx = std::clamp (t.dx, 1 - width, width - 1), dy = std::clamp (t.dy, 1 - height, height - 1);
-        byRow[dy][dx] += t.weight;
-        reach = std::max (reach, std::abs (dx));
+        const double limitX = width + 1.0, limitY = height + 1.0;
+        const auto fx = (long long) std::floor (std::clamp (k.ox, -limitX, limitX) * 256.0 + 0.5);
+        const auto fy = (long long) std::floor (std::clamp (k.oy, -limitY, limitY) * 256.0 + 0.5);
+        const int x = (int) (fx >> 8), y = (int) (fy >> 8);
+        gathered[{ y, x, (int) (fx & 255), (int) (fy & 255) }] += k.weight;
     }
-    std::vector<TapRow> rows;
-    for (const auto& [dy, taps] : byRow)
-        rows.push_back ({ dy, { taps.begin(), taps.end() } });
+
+    std::vector<FixedSample> samples;
+    int reach = 1;
+    int top = 0, bottom = 0;
+    for (const auto& [key, weight] : gathered)
+    {
+        const auto [y, x, fractionX, fractionY] = key;
+        samples.push_back ({ x, y, fractionX, fractionY, weight });
+        reach = std::max ({ reach, std::abs (x), std::abs (x + 1) });
+        top = std::min (top, y);
+        bottom = std::max (bottom, y + 1);
+    }
 
     const size_t rowValues = source.rowValues();
     const size_t pad = (size_t) reach * (size_t) channels;
-    RowParallel::forEachBand (height, source.valueCount() * (2 + kernel.size() / 2), [&] (int first, int end)
+    const size_t paddedValues = rowValues + 2 * pad;
+    const int rowCount = bottom - top + 1;
+
+    RowParallel::forEachBand (height, source.valueCount() * (2 + samples.size() / 2), [&] (int first, int end)
     {
-        // A source row as floats with reach pixels of border repeated on each side.
-        std::vector<float> padded (rowValues + 2 * pad);
+        // The source rows y + top .. y + bottom as integers, reach pixels of
+        // border repeated on each side, kept in a ring as y moves down.
+        std::vector<int> rows ((size_t) rowCount * paddedValues);
+        std::vector<int> loadedRow ((size_t) rowCount, std::numeric_limits<int>::min());
         std::vector<float> sum (rowValues);
-        float* inner = padded.data() + pad;
+
+        auto rowAt = [&] (int sourceRow) -> const int*
+        {
+            const int slot = ((sourceRow % rowCount) + rowCount) % rowCount;
+            int* values = rows.data() + (size_t) slot * paddedValues;
+            if (loadedRow[(size_t) slot] != sourceRow)
+            {
+                loadedRow[(size_t) slot] = sourceRow;
+                const uint8_t* in = source.row (std::clamp (sourceRow, 0, height - 1));
+                int* inner = values + pad;
+                for (size_t i = 0; i < rowValues; ++i)
+                    inner[i] = in[i];
+                for (size_t i = 0; i < pad; ++i)
+                {
+                    values[i] = in[i % (size_t) channels];
+                    inner[rowValues + i] = in[rowValues - (size_t) channels + i % (size_t) channels];
+                }
+            }
+            return values + pad;
+        };
 
         for (int y = first; y < end; ++y)
         {
             std::fill (sum.begin(), sum.end(), 0.0f);
-
-            for (const auto& row : rows)
+            for (const auto& s : samples)
             {
-                const uint8_t* in = source.row (std::clamp (y + row.dy, 0, height - 1));
-                for (size_t i = 0; i < rowValues; ++i)
-                    inner[i] = (float) in[i];
-                for (size_t i = 0; i < pad; ++i)
-                {
-                    padded[i] = (float) in[i % (size_t) channels];
-                    inner[rowValues + i] = (float) in[rowValues - (size_t) channels + i % (size_t) channels];
-                }
-
-                for (const auto& [dx, weight] : row.taps)
-                    accumulate (sum.data(), inner + (ptrdiff_t) dx * channels, weight, rowValues);
+                const int* a = rowAt (y + s.y) + (ptrdiff_t) s.x * channels;
+                const int* b = s.fractionY != 0 ? rowAt (y + s.y + 1) + (ptrdiff_t) s.x * channels : a;
+                accumulate (sum.data(), a, b, channels, s.fractionX, s.fractionY, s.weight, rowValues);
             }
 
             uint8_t* out = result.row (y);
@@ -119,16 +150,14 @@ void CpuKernel::gaussianDesignBlur (const CpuPixels& image, float radius)
     CpuPixels other = image;
     other.data = scratch.data();
 
-    for (const auto& [weights, times] : CpuBlurPlan::gaussianDesignRenders (radius))
+    for (const auto& [samples, times] : CpuBlurPlan::gaussianDesignSamples (radius))
     {
-        const int reach = (int) weights.size() / 2;
-        std::vector<CpuKernelTap> down, along;
-        for (int k = 0; k < (int) weights.size(); ++k)
-            if (weights[(size_t) k] != 0.0)
-            {
-                down.push_back ({ 0, k - reach, (float) weights[(size_t) k] });
-                along.push_back ({ k - reach, 0, (float) weights[(size_t) k] });
-            }
+        std::vector<CpuLinearSample> down, along;
+        for (const auto& [offset, weight] : samples)
+        {
+            down.push_back ({ 0.0, offset, (float) weight });
+            along.push_back ({ offset, 0.0, (float) weight });
+        }
 
         // An iteration count below 1 renders once.
         for (int i = 0; i < std::max (1, times); ++i)

@@ -18,31 +18,28 @@ struct CpuPixels
     uint8_t* row (int y) const { return data + (size_t) y * rowValues(); }
 };
 
-/** One whole-pixel tap of a kernel: offset in pixels and rows, weight. */
-struct CpuKernelTap
+/** One linear sample of a kernel: offset from the pixel's centre in pixels
+    and rows, weight. */
+struct CpuLinearSample
 {
-    int dx = 0;
-    int dy = 0;
+    double ox = 0.0;
+    double oy = 0.0;
     float weight = 0.0f;
 };
 
 /** Kernels applied the way a shader render applies its samples: every
-    value of the result is the weighted sum of the source around it (pixels
-    beyond the border repeating it, as textures clamp to their edge),
+    value of the result is the weighted sum of linear samples around it,
     rounded to whole levels, so that a chain of these is stored in 8 bits
-    between its steps as a chain of renders is. */
+    between its steps as a chain of renders is. A linear sample is filtered
+    as the software rasteriser filters 8-bit textures: the fraction in 8
+    bits, each interpolation (along the row first, then between rows)
+    rounded to a whole level. Pixels beyond the border repeat it, as
+    textures clamp to their edge. */
 namespace CpuKernel
 {
 /** result = kernel over source, rounded; same size and channels, and result
     must not share bytes with source. Runs on every core. */
-void apply (const CpuPixels& source, const CpuPixels& result, const std::vector<CpuKernelTap>& kernel);
-
-/** The linear sample at offset (ox, oy) pixels from a pixel's centre, as
-    taps of the four pixels it reads, each weighted by weight, added to taps. */
-void addLinearSample (std::vector<CpuKernelTap>& taps, double ox, double oy, double weight);
-
-/** Taps at the same offset added together (zero weights dropped). */
-std::vector<CpuKernelTap> gathered (const std::vector<CpuKernelTap>& taps);
+void apply (const CpuPixels& source, const CpuPixels& result, const std::vector<CpuLinearSample>& kernel);
 
 /** The blur of GPUImageGaussianBlur set up with (2, false, radius), render
     by render (each a pass down the columns, then one along the rows), each

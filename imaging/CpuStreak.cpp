@@ -20,7 +20,7 @@ CpuPixels pixelsOf (const SxImageRgbaBytes& image)
 }
 } // namespace
 
-std::vector<CpuKernelTap> CpuStreak::passTaps (float length, double angle)
+std::vector<CpuLinearSample> CpuStreak::passSamples (float length, double angle)
 {
     // The shader's length is written with two decimals; each pass covers
     // half of it with at least one interval, samples at most a pixel apart.
@@ -35,11 +35,11 @@ std::vector<CpuKernelTap> CpuStreak::passTaps (float length, double angle)
     const float stepX = alongX * (passLength / (float) intervals), stepY = alongY * (passLength / (float) intervals);
     const float firstX = -alongX * (passLength * 0.5f), firstY = -alongY * (passLength * 0.5f);
 
-    std::vector<CpuKernelTap> taps;
+    std::vector<CpuLinearSample> samples;
     for (int i = 0; i <= intervals; ++i)
-        CpuKernel::addLinearSample (taps, firstX + stepX * (float) i, firstY + stepY * (float) i,
-                                    ((i == 0 || i == intervals) ? 0.5 : 1.0) / intervals);
-    return CpuKernel::gathered (taps);
+        samples.push_back ({ firstX + stepX * (float) i, firstY + stepY * (float) i,
+                             (float) (((i == 0 || i == intervals) ? 0.5 : 1.0) / intervals) });
+    return samples;
 }
 
 void CpuStreak::streak (const SxImageRgbaBytes& source, SxImageRgbaBytes& result, float length, double angle)
@@ -48,7 +48,7 @@ void CpuStreak::streak (const SxImageRgbaBytes& source, SxImageRgbaBytes& result
         return;
 
     // Both passes apply the same kernel, each stored in 8 bits.
-    const auto kernel = passTaps (length, angle);
+    const auto kernel = passSamples (length, angle);
     SxImageRgbaBytes firstPass;
     giveSize (firstPass, source.width, source.height);
     giveSize (result, source.width, source.height);

@@ -26,7 +26,7 @@ struct OperationCase
 {
     const char* name;
     std::function<void (EffectEngine&, SxImageRgbaBytes&)> run;
-    /** Within the aim (mean 1 level, 99.5 % within 8), or the gap today. */
+    /** The aim: mean 1 level, 99.5 % within 8. */
     double meanAtMost = 1.0;
     double withinEightAtLeast = 0.995;
 };
@@ -74,13 +74,13 @@ double degrees (double d)
 INSTANTIATE_TEST_SUITE_P (Operations, CpuEngineOperation, ::testing::Values (
     OperationCase { "UnsharpShortRadius", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.unsharp (&i, 2.2f, 0.6f); } },
     OperationCase { "UnsharpLongRadius", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.unsharp (&i, 9.0f, 1.0f); } },
-    OperationCase { "LabSharpenSharp", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.labSharpen (&i, 10.3f, 0.975f, 1.25f, 1.25f); }, 4.0, 0.96 },
+    OperationCase { "LabSharpenSharp", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.labSharpen (&i, 10.3f, 0.975f, 1.25f, 1.25f); } },
     OperationCase { "LabThereAndBack", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.labSharpen (&i, 10.3f, 0.0f, 0.0f, 0.0f); }, 0.01, 1.0 },
-    OperationCase { "LabSharpenGlow", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.labSharpen (&i, 66.0f, 2.0f, 0.5f, 0.5f); }, 3.0, 0.97 },
+    OperationCase { "LabSharpenGlow", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.labSharpen (&i, 66.0f, 2.0f, 0.5f, 0.5f); } },
     OperationCase { "SaturateContrast", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.saturateContrastGamma (&i, 1.65f, 0.25f, 0.0f, luminanceWeights); } },
-    OperationCase { "StrokePassShallow", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 12.0f, degrees (7.5), 1.5f, 1.3f, 7.5f, 0.19f }); }, 1.5, 0.995 },
-    OperationCase { "StrokePassSteep", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 12.0f, degrees (-67.5), 1.5f, 1.3f, 7.5f, 0.19f }); }, 1.5, 0.995 },
-    OperationCase { "StrokePassDiagonalLong", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 25.0f, degrees (52.5), 2.2f, 3.0f, 11.0f, 1.5f }); }, 4.0, 0.93 },
+    OperationCase { "StrokePassShallow", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 12.0f, degrees (7.5), 1.5f, 1.3f, 7.5f, 0.19f }); } },
+    OperationCase { "StrokePassSteep", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 12.0f, degrees (-67.5), 1.5f, 1.3f, 7.5f, 0.19f }); } },
+    OperationCase { "StrokePassDiagonalLong", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 25.0f, degrees (52.5), 2.2f, 3.0f, 11.0f, 1.5f }); } },
     OperationCase { "StreakOnlyDiagonal", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 25.0f, degrees (52.5), 0.0f, 0.0f, 0.0f, 0.0f }); } },
     OperationCase { "StreakOnlyShallow", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 25.0f, degrees (7.5), 0.0f, 0.0f, 0.0f, 0.0f }); } },
     OperationCase { "StrokePassUpright", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 6.0f, degrees (97.5), 1.5f, 0.5f, 7.5f, 0.0f }); } },

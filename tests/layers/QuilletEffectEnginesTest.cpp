@@ -50,14 +50,14 @@ TEST_P (QuilletEffectEngines, TheCpuEngineDrawsThePictureTheShadersDraw)
         const auto cpu = renderWith (EffectEngine::Kind::cpu, c, final);
         ASSERT_NE (reference, nullptr);
         ASSERT_NE (cpu, nullptr);
-        // The gap today (mean up to 6 levels with the Glow detail, about 2
-        // elsewhere; 87 % within 8 at worst) is still short of the aim (1
-        // level, 99.5 %), most likely because the software rasteriser
-        // filters its linear samples in 8-bit steps, which the blurs carry
-        // into the sharpening. The bound guards the look reached so far.
+        // The gap today (mean 1.4 to 2.7 levels, 91 % within 8 at worst) is
+        // still short of the aim (1 level, 99.5 %): every operation alone
+        // is within it, but the direction field differs a little and the
+        // passes' sharpening carries that on. The bound guards the look
+        // reached so far.
         const auto difference = lookDifference (*reference, *cpu);
-        EXPECT_LE (difference.meanAbsolute, 7.0) << (final ? "final: " : "preview: ") << difference;
-        EXPECT_GE (difference.withinEight, 0.85) << (final ? "final: " : "preview: ") << difference;
+        EXPECT_LE (difference.meanAbsolute, 3.5) << (final ? "final: " : "preview: ") << difference;
+        EXPECT_GE (difference.withinEight, 0.89) << (final ? "final: " : "preview: ") << difference;
     }
 }
 
