@@ -34,7 +34,9 @@ inline int lerp8 (int v0, int v1, int fraction)
 
 /** sum[i] += weight * sample, along one row: a and b the two rows the
     sample reads (b unused when fractionY is 0), already shifted to the
-    sample's first pixel. */
+    sample's first pixel. Built for AVX2 as well (its 32-bit multiplies
+    vectorise), chosen at run time where the processor has it. */
+__attribute__ ((target_clones ("avx2", "default")))
 void accumulate (float* __restrict sum, const int* __restrict a, const int* __restrict b, int step, int fractionX,
                  int fractionY, float weight, size_t count)
 {
