@@ -137,13 +137,17 @@ inline void lightenPixel (uint8_t* merged, const uint8_t* pass)
 
 void CpuEffectEngine::orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, float smoothing)
 {
-    if (hasPixels (image))
+    if (fieldOnGpu)
+        ofKind (Kind::gpu).orientationField (image, fullSize, preBlur, smoothing);
+    else if (hasPixels (image))
         CpuOrientation::orientationField (*image, fullSize, preBlur, smoothing);
 }
 
 SxImageRgbaBytes* CpuEffectEngine::smoothAlongField (const SxImageRgbaBytes& source, const SxImageRgbaBytes* orientation,
                                                      float flowLength, float scale)
 {
+    if (fieldOnGpu)
+        return ofKind (Kind::gpu).smoothAlongField (source, orientation, flowLength, scale);
     if (source.isEmpty())
         return nullptr;
     auto* smoothed = new SxImageRgbaBytes (source.width, source.height);
