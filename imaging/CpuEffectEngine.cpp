@@ -50,7 +50,9 @@ void unsharpChannels (const SxImageRgbaBytes& sharp, SxImageRgbaBytes& result, f
         return;
 
     const int width = sharp.width, height = sharp.height, channels = (int) bytes.size();
-    std::vector<uint8_t> blurred ((size_t) width * (size_t) height * (size_t) channels);
+    // Kept between calls: a fresh buffer of this size costs its page faults.
+    thread_local std::vector<uint8_t> blurred;
+    blurred.resize ((size_t) width * (size_t) height * (size_t) channels);
     const CpuPixels plane { blurred.data(), width, height, channels };
     RowParallel::forEachBand (height, sharp.byteCount() * 2, [&] (int first, int end)
     {
@@ -91,9 +93,7 @@ void convertToLab (SxImageRgbaBytes& image)
     {
         for (int y = first; y < end; ++y)
         {
-            uint8_t* p = image.getLine (y);
-            for (int x = 0; x < image.width; ++x, p += 4)
-                CpuLabCodes::toLab (p, p);
+            CpuLabCodes::toLab (image.getLine (y), image.getLine (y), (size_t) image.width);
         }
     });
 }
@@ -104,9 +104,7 @@ void convertFromLab (SxImageRgbaBytes& image)
     {
         for (int y = first; y < end; ++y)
         {
-            uint8_t* p = image.getLine (y);
-            for (int x = 0; x < image.width; ++x, p += 4)
-                CpuLabCodes::toRgb (p, p);
+            CpuLabCodes::toRgb (image.getLine (y), image.getLine (y), (size_t) image.width);
         }
     });
 }

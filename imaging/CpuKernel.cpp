@@ -148,7 +148,9 @@ void CpuKernel::gaussianDesignBlur (const CpuPixels& image, float radius)
     if (image.width <= 0 || image.height <= 0 || image.data == nullptr)
         return;
 
-    std::vector<uint8_t> scratch (image.valueCount());
+    // Kept between calls: a fresh buffer of this size costs its page faults.
+    thread_local std::vector<uint8_t> scratch;
+    scratch.resize (image.valueCount());
     CpuPixels other = image;
     other.data = scratch.data();
 

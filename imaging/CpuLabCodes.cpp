@@ -111,13 +111,19 @@ public:
     explicit Memo (uint32_t (*computeFn) (int, int, int)) : compute (computeFn) {}
     ~Memo() { std::free (values); }
 
-    uint32_t get (int first, int second, int third)
+    /** The table (null when it cannot be had: then every value is computed). */
+    uint32_t* table()
     {
         std::call_once (made, [this] { values = static_cast<uint32_t*> (std::calloc (size_t (1) << 24, sizeof (uint32_t))); });
-        if (values == nullptr)
+        return values;
+    }
+
+    uint32_t get (uint32_t* known, int first, int second, int third) const
+    {
+        if (known == nullptr)
             return compute (first, second, third);
 
-        uint32_t* slot = values + ((size_t) first << 16 | (size_t) second << 8 | (size_t) third);
+        uint32_t* slot = known + ((size_t) first << 16 | (size_t) second << 8 | (size_t) third);
         uint32_t value = __atomic_load_n (slot, __ATOMIC_RELAXED);
         if (value == 0)
         {
@@ -126,6 +132,21 @@ public:
             __atomic_store_n (slot, value, __ATOMIC_RELAXED);
         }
         return value;
+    }
+
+    /** Converts count pixels (alpha first, then three channels) in place or
+        from in to out. */
+    void convert (const uint8_t* in, uint8_t* out, size_t count)
+    {
+        uint32_t* known = table();
+        for (size_t i = 0; i < count; ++i, in += 4, out += 4)
+        {
+            const uint32_t v = get (known, in[1], in[2], in[3]);
+            out[0] = in[0];
+            out[1] = (uint8_t) (v >> 16);
+            out[2] = (uint8_t) (v >> 8);
+            out[3] = (uint8_t) v;
+        }
     }
 
 private:
@@ -237,20 +258,12 @@ uint32_t CpuLabCodes::rgbOfCode (int lightness, int a, int b)
     return pack (level (rgb.x), level (rgb.y), level (rgb.z));
 }
 
-void CpuLabCodes::toLab (const uint8_t* rgbPixel, uint8_t* labPixel)
+void CpuLabCodes::toLab (const uint8_t* rgbPixels, uint8_t* labPixels, size_t count)
 {
-    const uint32_t code = codes().get (rgbPixel[1], rgbPixel[2], rgbPixel[3]);
-    labPixel[0] = rgbPixel[0];
-    labPixel[1] = (uint8_t) (code >> 16);
-    labPixel[2] = (uint8_t) (code >> 8);
-    labPixel[3] = (uint8_t) code;
+    codes().convert (rgbPixels, labPixels, count);
 }
 
-void CpuLabCodes::toRgb (const uint8_t* labPixel, uint8_t* rgbPixel)
+void CpuLabCodes::toRgb (const uint8_t* labPixels, uint8_t* rgbPixels, size_t count)
 {
-    const uint32_t colour = colours().get (labPixel[1], labPixel[2], labPixel[3]);
-    rgbPixel[0] = labPixel[0];
-    rgbPixel[1] = (uint8_t) (colour >> 16);
-    rgbPixel[2] = (uint8_t) (colour >> 8);
-    rgbPixel[3] = (uint8_t) colour;
+    colours().convert (labPixels, rgbPixels, count);
 }

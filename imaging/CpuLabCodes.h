@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 /** The 8-bit Lab codes the shader conversions store, on the CPU: the code
@@ -12,10 +13,11 @@
     many threads at once. */
 namespace CpuLabCodes
 {
-/** Bytes in memory order (alpha, red, green, blue): writes (alpha, L, a, b). */
-void toLab (const uint8_t* rgbPixel, uint8_t* labPixel);
-/** Bytes in memory order (alpha, L, a, b): writes (alpha, red, green, blue). */
-void toRgb (const uint8_t* labPixel, uint8_t* rgbPixel);
+/** count pixels, bytes in memory order (alpha, red, green, blue): writes
+    (alpha, L, a, b); the two may be the same pixels. */
+void toLab (const uint8_t* rgbPixels, uint8_t* labPixels, size_t count);
+/** count pixels (alpha, L, a, b): writes (alpha, red, green, blue). */
+void toRgb (const uint8_t* labPixels, uint8_t* rgbPixels, size_t count);
 
 /** The conversions computed afresh (tests compare them with the tables). */
 uint32_t searchCode (int red, int green, int blue);

@@ -49,9 +49,11 @@ void CpuStreak::streak (const SxImageRgbaBytes& source, SxImageRgbaBytes& result
 
     // Both passes apply the same kernel, each stored in 8 bits.
     const auto kernel = passSamples (length, angle);
-    SxImageRgbaBytes firstPass;
-    giveSize (firstPass, source.width, source.height);
+    // Kept between calls: a fresh buffer of this size costs its page faults.
+    thread_local std::vector<uint8_t> firstPass;
+    firstPass.resize (source.byteCount());
+    const CpuPixels between { firstPass.data(), source.width, source.height, 4 };
     giveSize (result, source.width, source.height);
-    CpuKernel::apply (pixelsOf (source), pixelsOf (firstPass), kernel);
-    CpuKernel::apply (pixelsOf (firstPass), pixelsOf (result), kernel);
+    CpuKernel::apply (pixelsOf (source), between, kernel);
+    CpuKernel::apply (between, pixelsOf (result), kernel);
 }

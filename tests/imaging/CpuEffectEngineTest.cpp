@@ -152,8 +152,8 @@ TEST (CpuLabCodes, ConvertThereAndBackAsTheShadersSearchPromises)
             {
                 const uint8_t colour[4] = { 255, (uint8_t) r, (uint8_t) g, (uint8_t) b };
                 uint8_t code[4], back[4];
-                CpuLabCodes::toLab (colour, code);
-                CpuLabCodes::toRgb (code, back);
+                CpuLabCodes::toLab (colour, code, 1);
+                CpuLabCodes::toRgb (code, back, 1);
                 // The kept tables hold what a fresh computation gives.
                 ASSERT_EQ (CpuLabCodes::searchCode (r, g, b) & 0xffffffu, (uint32_t) (code[1] << 16 | code[2] << 8 | code[3]));
                 ASSERT_EQ (CpuLabCodes::rgbOfCode (code[1], code[2], code[3]) & 0xffffffu, (uint32_t) (back[1] << 16 | back[2] << 8 | back[3]));
@@ -168,7 +168,7 @@ TEST (CpuLabCodes, ConvertThereAndBackAsTheShadersSearchPromises)
 
     const uint8_t white[4] = { 0, 255, 255, 255 };
     uint8_t code[4];
-    CpuLabCodes::toLab (white, code);
+    CpuLabCodes::toLab (white, code, 1);
     EXPECT_EQ (code[1], 255);
 }
 
