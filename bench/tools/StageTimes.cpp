@@ -114,6 +114,10 @@ int main (int argc, char** argv)
     const auto pass = values.strokePass (3);
     StrokeSet one { values.passTemplate.flowLength, values.passTemplate.scale, { pass } };
     timeStage ("one stroke pass", [] {}, [&] { engine.drawStrokes (other, *smoothed, one, &work, {}); });
+    StrokeSet all { values.passTemplate.flowLength, values.passTemplate.scale, {} };
+    for (int i = 1; i <= QuilletRenderValues::strokePassCount; ++i)
+        all.passes.push_back (values.strokePass (i));
+    timeStage ("all passes", [] {}, [&] { engine.drawStrokes (other, *smoothed, all, &work, {}); });
     timeStage ("lighten merge", [] {}, [&]
     {
         if (onGpu)
