@@ -4,7 +4,8 @@
 // smoothing along the field, one stroke pass and its parts, the lighten
 // merge and the finishing. Prints "stage NAME SECONDS" (median of ROUNDS).
 //
-// usage: quillet-stage-times PHOTO [ROUNDS]
+// usage: quillet-stage-times PHOTO [ROUNDS [full]]
+//   full: the stages of a full-size render instead of a preview
 
 #include "app/RenderDocument.h"
 #include "gpu/GPUImageLabToRGBColorConversion.h"
@@ -81,7 +82,8 @@ int main (int argc, char** argv)
         return 3;
     }
 
-    RenderDocument document (RenderDocument::BufferHandle (new SxImageRgbaBytes (decoded)), true);
+    const bool fullSize = argc > 3 && juce::String (argv[3]) == "full";
+    RenderDocument document (RenderDocument::BufferHandle (new SxImageRgbaBytes (decoded)), ! fullSize);
     decoded = {};
     const SxImageRgbaBytes& source = document.getStackInput();
     const float scale = (float) std::max (source.width, source.height) / 1024.0f;
