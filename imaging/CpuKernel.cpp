@@ -74,9 +74,12 @@ void CpuKernel::apply (const CpuPixels& source, const CpuPixels& result, const s
     std::map<std::tuple<int, int, int, int>, float> gathered;
     for (const auto& k : kernel)
     {
+        // An offset that is not a number reads the pixel itself.
         const double limitX = width + 1.0, limitY = height + 1.0;
-        const auto fx = (long long) std::floor (std::clamp (k.ox, -limitX, limitX) * 256.0 + 0.5);
-        const auto fy = (long long) std::floor (std::clamp (k.oy, -limitY, limitY) * 256.0 + 0.5);
+        const double ox = std::isfinite (k.ox) ? std::clamp (k.ox, -limitX, limitX) : 0.0;
+        const double oy = std::isfinite (k.oy) ? std::clamp (k.oy, -limitY, limitY) : 0.0;
+        const auto fx = (long long) std::floor (ox * 256.0 + 0.5);
+        const auto fy = (long long) std::floor (oy * 256.0 + 0.5);
         const int x = (int) (fx >> 8), y = (int) (fy >> 8);
         gathered[{ y, x, (int) (fx & 255), (int) (fy & 255) }] += k.weight;
     }
