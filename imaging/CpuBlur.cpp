@@ -54,14 +54,6 @@ Weights box8 (double spread)
     return samplingKernel (0.5, pairs, 8.5);
 }
 
-Weights box12()
-{
-    std::vector<std::pair<double, double>> pairs;
-    for (double k : { 1.5, 3.5, 5.5, 7.5, 9.5, 11.5 })
-        pairs.emplace_back (k, 1.0);
-    return samplingKernel (0.5, pairs, 12.5);
-}
-
 Weights convolve (const Weights& a, const Weights& b)
 {
     Weights out (a.size() + b.size() - 1, 0.0);
@@ -227,17 +219,41 @@ int CpuBlurPlan::reach() const
 
 namespace
 {
-/** The renders of the design for a radius: each kernel and how often it runs. */
-std::vector<std::pair<Weights, int>> designRenders (float radius)
+/** A symmetric sampling filter: centre weight, offsets and their weights, divisor. */
+struct Sampling
+{
+    double centreWeight;
+    std::vector<std::pair<double, double>> pairs;
+    double divisor;
+};
+
+Sampling box8Sampling (double spread)
+{
+    Sampling s { 0.5, {}, 8.5 };
+    for (double k : { 1.5, 3.5, 5.5, 7.5 })
+        s.pairs.emplace_back (k * spread, 1.0);
+    return s;
+}
+
+Sampling box12Sampling()
+{
+    Sampling s { 0.5, {}, 12.5 };
+    for (double k : { 1.5, 3.5, 5.5, 7.5, 9.5, 11.5 })
+        s.pairs.emplace_back (k, 1.0);
+    return s;
+}
+
+/** The renders of the design for a radius: each filter's samples and how often it runs. */
+std::vector<std::pair<Sampling, int>> designSamplings (float radius)
 {
     // Far beyond any radius in use; keeps the kernels' memory bounded.
     constexpr double largestBox = 100000.0;
     const double c = std::isfinite (radius) ? std::clamp ((double) radius * 0.5, 0.0, largestBox) : 0.0;
-    std::vector<std::pair<Weights, int>> renders;
+    std::vector<std::pair<Sampling, int>> renders;
 
     if (c <= largestFractionalBox)
     {
-        renders.push_back ({ samplingKernel (0.2, { { c, 0.4 } }, 1.0), renderRepeats });
+        renders.push_back ({ { 0.2, { { c, 0.4 } }, 1.0 }, renderRepeats });
     }
     else if (c <= largestGeneratedBox)
     {
@@ -247,21 +263,46 @@ std::vector<std::pair<Weights, int>> designRenders (float radius)
         std::vector<std::pair<double, double>> pairs;
         for (int i = 0; i < count; ++i)
             pairs.emplace_back (2.0 * i + 1.5, i < count - 1 ? 1.0 : last);
-        renders.push_back ({ samplingKernel (0.5, pairs, 0.5 + 2.0 * (count - 1 + last)), renderRepeats });
+        renders.push_back ({ { 0.5, pairs, 0.5 + 2.0 * (count - 1 + last) }, renderRepeats });
     }
     else if (2.0 * c <= largestRepeatedBox8Radius)
     {
-        renders.push_back ({ box8 (c / 10.0), renderRepeats });
-        renders.push_back ({ box8 (1.0), renderRepeats });
+        renders.push_back ({ box8Sampling (c / 10.0), renderRepeats });
+        renders.push_back ({ box8Sampling (1.0), renderRepeats });
     }
     else
     {
-        renders.push_back ({ box8 (c / 10.0 * 0.7), 4 });
-        renders.push_back ({ box12(), 3 });
+        renders.push_back ({ box8Sampling (c / 10.0 * 0.7), 4 });
+        renders.push_back ({ box12Sampling(), 3 });
     }
     return renders;
 }
+
+/** The renders of the design for a radius: each kernel and how often it runs. */
+std::vector<std::pair<Weights, int>> designRenders (float radius)
+{
+    std::vector<std::pair<Weights, int>> renders;
+    for (const auto& [sampling, times] : designSamplings (radius))
+        renders.push_back ({ samplingKernel (sampling.centreWeight, sampling.pairs, sampling.divisor), times });
+    return renders;
+}
 } // namespace
+
+std::vector<std::pair<std::vector<std::pair<double, double>>, int>> CpuBlurPlan::gaussianDesignSamples (float radius)
+{
+    std::vector<std::pair<std::vector<std::pair<double, double>>, int>> renders;
+    for (const auto& [sampling, times] : designSamplings (radius))
+    {
+        std::vector<std::pair<double, double>> samples { { 0.0, sampling.centreWeight / sampling.divisor } };
+        for (const auto& [offset, weight] : sampling.pairs)
+        {
+            samples.emplace_back (offset, weight / sampling.divisor);
+            samples.emplace_back (-offset, weight / sampling.divisor);
+        }
+        renders.push_back ({ samples, times });
+    }
+    return renders;
+}
 
 std::vector<double> CpuBlurPlan::gaussianDesignWeights (float radius)
 {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class SxImageRgbaBytes;
@@ -42,6 +43,9 @@ struct CpuBlurPlan
     /** The exact one-dimensional weights of that design, all of its renders
         combined (tests and forGaussianDesign). */
     static std::vector<double> gaussianDesignWeights (float radius);
+    /** The renders of that design: each filter's linear samples (offset in
+        pixels, weight; the weights sum to 1) and how often it is rendered. */
+    static std::vector<std::pair<std::vector<std::pair<double, double>>, int>> gaussianDesignSamples (float radius);
     /** A box of width varying continuously with the variance. */
     static Box boxWithVariance (double variance);
     /** Three boxes together giving the variance. */

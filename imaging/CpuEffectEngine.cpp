@@ -1,7 +1,8 @@
 #include "imaging/CpuEffectEngine.h"
 
 #include "imaging/CpuBlur.h"
-#include "imaging/CpuLab.h"
+#include "imaging/CpuKernel.h"
+#include "imaging/CpuLabCodes.h"
 #include "imaging/CpuOrientation.h"
 #include "imaging/CpuStreak.h"
 #include "imaging/PixelOperations.h"
@@ -14,10 +15,6 @@
 
 namespace
 {
-/** Short blurs (the detail sharpening at preview sizes) use the shaders'
-    exact weights; longer ones running boxes. */
-constexpr int exactTapsReach = 6;
-
 /** A value from outside that is not a finite number counts as 0, and
     lengths stay far below what would overflow the sampling arithmetic. */
 float finiteOrZero (float value, float limit = 1.0e6f)
@@ -36,74 +33,78 @@ void giveSize (SxImageRgbaBytes& image, int width, int height)
         resize (&image, width, height, resampleNone);
 }
 
-/** Lab codes (lightness, a, b) of every pixel, as floats. */
-struct LabPlane
+/** Unsharp mask of the colour bytes whose amount is not 0 (byte 0 is
+    alpha, 1..3 the channels), as the shaders' unsharp groups do it: the
+    blur render by render in 8 bits, then sharp + (sharp - blurred) *
+    amount, clamped and stored in 8 bits. result may be sharp. */
+void unsharpChannels (const SxImageRgbaBytes& sharp, SxImageRgbaBytes& result, float radius, const std::array<float, 4>& amounts)
 {
-    int width = 0, height = 0;
-    std::vector<float> values;
+    std::vector<int> bytes;
+    for (int c = 1; c < 4; ++c)
+        if (amounts[(size_t) c] != 0.0f)
+            bytes.push_back (c);
 
-    const float* at (int x, int y) const { return values.data() + ((size_t) y * (size_t) width + (size_t) x) * 3; }
-};
+    if (&result != &sharp)
+        result.copyPixelsFrom (sharp);
+    if (bytes.empty())
+        return;
 
-LabPlane labOf (const SxImageRgbaBytes& image)
+    const int width = sharp.width, height = sharp.height, channels = (int) bytes.size();
+    // Kept between calls: a fresh buffer of this size costs its page faults.
+    thread_local std::vector<uint8_t> blurred;
+    blurred.resize ((size_t) width * (size_t) height * (size_t) channels);
+    const CpuPixels plane { blurred.data(), width, height, channels };
+    RowParallel::forEachBand (height, sharp.byteCount() * 2, [&] (int first, int end)
+    {
+        for (int y = first; y < end; ++y)
+        {
+            const uint8_t* in = sharp.getLine (y);
+            uint8_t* out = plane.row (y);
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < channels; ++c)
+                    out[(size_t) x * (size_t) channels + (size_t) c] = in[(size_t) x * 4 + (size_t) bytes[(size_t) c]];
+        }
+    });
+
+    CpuKernel::gaussianDesignBlur (plane, radius);
+
+    RowParallel::forEachBand (height, sharp.byteCount() * 3, [&] (int first, int end)
+    {
+        for (int y = first; y < end; ++y)
+        {
+            const uint8_t* blur = plane.row (y);
+            uint8_t* out = result.getLine (y);
+            for (int x = 0; x < width; ++x)
+                for (int c = 0; c < channels; ++c)
+                {
+                    const size_t i = (size_t) x * 4 + (size_t) bytes[(size_t) c];
+                    const float s = out[i];
+                    const float v = s + (s - (float) blur[(size_t) x * (size_t) channels + (size_t) c]) * amounts[(size_t) bytes[(size_t) c]];
+                    out[i] = (uint8_t) std::clamp (v + 0.5f, 0.0f, 255.0f);
+                }
+        }
+    });
+}
+
+/** image's colours as the shaders' 8-bit Lab codes, in place (and back). */
+void convertToLab (SxImageRgbaBytes& image)
 {
-    LabPlane lab { image.width, image.height, std::vector<float> ((size_t) image.width * (size_t) image.height * 3) };
     RowParallel::forEachBand (image.height, image.byteCount() * 8, [&] (int first, int end)
     {
         for (int y = first; y < end; ++y)
         {
-            const uint8_t* in = image.getLine (y);
-            float* out = lab.values.data() + (size_t) y * (size_t) image.width * 3;
-            for (int x = 0; x < image.width; ++x, in += 4, out += 3)
-                CpuLab::toLab (in[1], in[2], in[3], out[0], out[1], out[2]);
+            CpuLabCodes::toLab (image.getLine (y), image.getLine (y), (size_t) image.width);
         }
     });
-    return lab;
 }
 
-/** Sharpens the Lab channels (amounts for lightness, a, b; a channel whose
-    amount is 0 is passed through unblurred) and writes the colours back
-    into result, alpha from alphaSource. */
-void sharpenLabInto (const LabPlane& lab, const CpuBlurPlan& plan, const std::array<float, 3>& amounts,
-                     const SxImageRgbaBytes& alphaSource, SxImageRgbaBytes& result)
+void convertFromLab (SxImageRgbaBytes& image)
 {
-    // Only the channels that are sharpened are blurred: the first to the last
-    // with an amount.
-    int firstChannel = 0, lastChannel = 2;
-    while (firstChannel < 2 && amounts[(size_t) firstChannel] == 0.0f)
-        ++firstChannel;
-    while (lastChannel > firstChannel && amounts[(size_t) lastChannel] == 0.0f)
-        --lastChannel;
-    const int channels = lastChannel - firstChannel + 1;
-
-    CpuBlur::forEachBlurredBand (lab.width, lab.height, channels, [&] (int y, float* out)
-    {
-        for (int x = 0; x < lab.width; ++x)
-            for (int c = 0; c < channels; ++c)
-                out[(size_t) x * (size_t) channels + (size_t) c] = lab.at (x, y)[firstChannel + c];
-    },
-    plan, [&] (int first, int end, const float* sharp, const float* blurred)
+    RowParallel::forEachBand (image.height, image.byteCount() * 8, [&] (int first, int end)
     {
         for (int y = first; y < end; ++y)
         {
-            const uint8_t* alpha = alphaSource.getLine (y);
-            uint8_t* out = result.getLine (y);
-            const size_t offset = (size_t) (y - first) * (size_t) lab.width * (size_t) channels;
-            for (int x = 0; x < lab.width; ++x, out += 4)
-            {
-                float v[3] = { lab.at (x, y)[0], lab.at (x, y)[1], lab.at (x, y)[2] };
-                for (int c = 0; c < channels; ++c)
-                {
-                    const size_t i = offset + (size_t) x * (size_t) channels + (size_t) c;
-                    const float amount = amounts[(size_t) (firstChannel + c)];
-                    // The shaders store the sharpened code in 8 bits: the
-                    // change is rounded to whole codes, as there.
-                    if (amount != 0.0f)
-                        v[firstChannel + c] = std::clamp (sharp[i] + std::floor ((sharp[i] - blurred[i]) * amount + 0.5f), 0.0f, 255.0f);
-                }
-                out[0] = alpha[(size_t) x * 4];
-                CpuLab::toRgb (v[0], v[1], v[2], out[1], out[2], out[3]);
-            }
+            CpuLabCodes::toRgb (image.getLine (y), image.getLine (y), (size_t) image.width);
         }
     });
 }
@@ -134,13 +135,17 @@ inline void lightenPixel (uint8_t* merged, const uint8_t* pass)
 
 void CpuEffectEngine::orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, float smoothing)
 {
-    if (hasPixels (image))
+    if (fieldOnGpu)
+        ofKind (Kind::gpu).orientationField (image, fullSize, preBlur, smoothing);
+    else if (hasPixels (image))
         CpuOrientation::orientationField (*image, fullSize, preBlur, smoothing);
 }
 
 SxImageRgbaBytes* CpuEffectEngine::smoothAlongField (const SxImageRgbaBytes& source, const SxImageRgbaBytes* orientation,
                                                      float flowLength, float scale)
 {
+    if (fieldOnGpu)
+        return ofKind (Kind::gpu).smoothAlongField (source, orientation, flowLength, scale);
     if (source.isEmpty())
         return nullptr;
     auto* smoothed = new SxImageRgbaBytes (source.width, source.height);
@@ -154,9 +159,10 @@ void CpuEffectEngine::labSharpen (SxImageRgbaBytes* image, float radius, float l
         return;
 
     const float longest = 4.0f * (float) (image->width + image->height);
-    const auto lab = labOf (*image);
-    sharpenLabInto (lab, CpuBlurPlan::forGaussianDesign (std::clamp (finiteOrZero (radius), 0.0f, longest), exactTapsReach),
-                    { finiteOrZero (lightness), finiteOrZero (colourA), finiteOrZero (colourB) }, *image, *image);
+    convertToLab (*image);
+    unsharpChannels (*image, *image, std::clamp (finiteOrZero (radius), 0.0f, longest),
+                     { 0.0f, finiteOrZero (lightness), finiteOrZero (colourA), finiteOrZero (colourB) });
+    convertFromLab (*image);
 }
 
 void CpuEffectEngine::unsharp (SxImageRgbaBytes* image, float radius, float amount)
@@ -164,12 +170,9 @@ void CpuEffectEngine::unsharp (SxImageRgbaBytes* image, float radius, float amou
     if (! hasPixels (image))
         return;
 
-    const SxImageRgbaBytes sharp (*image);
     const float longest = 4.0f * (float) (image->width + image->height);
     const float a = finiteOrZero (amount);
-    CpuBlur::unsharpBytes (sharp, *image,
-                           CpuBlurPlan::forGaussianDesign (std::clamp (finiteOrZero (radius), 0.0f, longest), exactTapsReach),
-                           { 0.0f, a, a, a });
+    unsharpChannels (*image, *image, std::clamp (finiteOrZero (radius), 0.0f, longest), { 0.0f, a, a, a });
 }
 
 void CpuEffectEngine::saturateContrastGamma (SxImageRgbaBytes* image, float saturation, float contrast, float gamma,
@@ -223,19 +226,14 @@ void CpuEffectEngine::strokePass (const SxImageRgbaBytes& smoothed, SxImageRgbaB
     v.glowRadius = std::clamp (finiteOrZero (values.glowRadius), 0.0f, longest);
     v.glowAmount = finiteOrZero (values.glowAmount);
 
-    SxImageRgbaBytes detailed;
-    {
-        SxImageRgbaBytes streaked;
-        CpuStreak::streak (smoothed, streaked, v.strokeLength, v.angle);
-        giveSize (detailed, smoothed.width, smoothed.height);
-        CpuBlur::unsharpBytes (streaked, detailed, CpuBlurPlan::forGaussianDesign (v.detailRadius, exactTapsReach),
-                               { 0.0f, v.detailAmount, v.detailAmount, v.detailAmount });
-    }
+    giveSize (result, smoothed.width, smoothed.height);
+    CpuStreak::streak (smoothed, result, v.strokeLength, v.angle);
+    unsharpChannels (result, result, v.detailRadius, { 0.0f, v.detailAmount, v.detailAmount, v.detailAmount });
 
     // The glow sharpens the lightness only; the colour passes through.
-    giveSize (result, smoothed.width, smoothed.height);
-    sharpenLabInto (labOf (detailed), CpuBlurPlan::forGaussianDesign (v.glowRadius, exactTapsReach),
-                    { v.glowAmount, 0.0f, 0.0f }, detailed, result);
+    convertToLab (result);
+    unsharpChannels (result, result, v.glowRadius, { 0.0f, v.glowAmount, 0.0f, 0.0f });
+    convertFromLab (result);
 }
 
 void CpuEffectEngine::drawStrokes (SxImageRgbaBytes& merged, const SxImageRgbaBytes& smoothed, const StrokeSet& strokes,

@@ -13,6 +13,11 @@ class CpuEffectEngine : public EffectEngine
 {
 public:
     Kind kind() const override { return Kind::cpu; }
+    bool usesGl() const override { return fieldOnGpu; }
+
+    /** With true, the direction field and the smoothing along it come from
+        the shader chains (a GL context must be available). */
+    void setFieldOnGpu (bool onGpu) { fieldOnGpu = onGpu; }
 
     void orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, float smoothing) override;
     void labSharpen (SxImageRgbaBytes* image, float radius, float lightness, float colourA, float colourB) override;
@@ -27,4 +32,7 @@ public:
     /** One stroke pass of smoothed into result (the CPU counterpart of
         StrokePassSession::pass; tests compare the two). */
     static void strokePass (const SxImageRgbaBytes& smoothed, SxImageRgbaBytes& result, const StrokePassValues& pass);
+
+private:
+    bool fieldOnGpu = false;
 };

@@ -1,20 +1,23 @@
 #pragma once
 
+#include "imaging/CpuKernel.h"
+
+#include <vector>
+
 class SxImageRgbaBytes;
 
-/** The motion-blur streak of the stroke passes on the CPU: the image
-    averaged along the straight line through each pixel at angle (radians,
-    counter-clockwise with rows running down), over length pixels, tapering
-    linearly towards both ends, as two running boxes of half the length do.
-    The image is sheared so that the lines become rows (or columns, for
-    steep angles), the rows are filtered with running sums, whose cost does
-    not grow with the length, and the result is sheared back. */
+/** The motion-blur streak of the stroke passes on the CPU, sample for sample
+    as the shader takes it: two passes, each averaging linearly filtered
+    samples at most one pixel apart along the line through the pixel
+    (half weights at the ends) over half the streak's length, each pass
+    stored in 8 bits. Every pixel's samples lie at the same offsets from it,
+    so a pass is one fixed kernel of linear samples. */
 namespace CpuStreak
 {
+/** The kernel of one pass of a streak of length pixels at angle (radians,
+    counter-clockwise with rows running down); the weights sum to 1. */
+std::vector<CpuLinearSample> passSamples (float length, double angle);
+
 /** result takes source's size; result must not be source. */
 void streak (const SxImageRgbaBytes& source, SxImageRgbaBytes& result, float length, double angle);
-
-/** The spread (variance, pixels squared along the line) of one of the two
-    boxes the shader streak is made of, for a streak of length pixels. */
-double passVariance (float length);
 } // namespace CpuStreak

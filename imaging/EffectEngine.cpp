@@ -37,12 +37,18 @@ EffectEngine::Kind EffectEngine::choose (const juce::String& rendererDescription
     if (parseKind (overrideText, kind))
         return kind;
 
-    // The shaders are the reference look, also where they run in software
-    // (llvmpipe): the CPU engine does not match that look closely enough
-    // yet, nor is it faster there. Without any GL context it renders instead
-    // of nothing.
-    juce::ignoreUnused (rendererDescription);
-    return haveContext ? Kind::gpu : Kind::cpu;
+    // Where the shaders run in software, the CPU engine draws the same
+    // picture faster; without any GL context it renders instead of nothing.
+    return haveContext && ! isSoftwareRenderer (rendererDescription) ? Kind::gpu : Kind::cpu;
+}
+
+bool EffectEngine::isSoftwareRenderer (const juce::String& rendererDescription)
+{
+    const auto text = rendererDescription.toLowerCase();
+    for (const char* name : { "llvmpipe", "softpipe", "swrast" })
+        if (text.contains (name))
+            return true;
+    return false;
 }
 
 EffectEngine& EffectEngine::ofKind (Kind kind)
@@ -85,6 +91,12 @@ EffectEngine& EffectEngine::current()
             const auto renderer = haveContext ? GPUImageOpenGLESContext::rendererDescription() : juce::String();
             GPUImageOpenGLESContext::releaseContext();
             kind = choose (renderer, haveContext, {});
+
+            // The direction field and the smoothing along it are few
+            // samples per pixel, which the software rasteriser does fast;
+            // the CPU engine takes them from the shaders, which also keeps
+            // its look theirs.
+            static_cast<CpuEffectEngine&> (ofKind (Kind::cpu)).setFieldOnGpu (kind == Kind::cpu && haveContext);
         }
     }
 

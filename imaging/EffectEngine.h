@@ -48,6 +48,8 @@ public:
 
     virtual Kind kind() const = 0;
     const char* name() const { return kind() == Kind::gpu ? "gpu" : "cpu"; }
+    /** Whether its operations use the shared GL context. */
+    virtual bool usesGl() const { return kind() == Kind::gpu; }
 
     /** See the tiled operation of the same name. */
     virtual void orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, float smoothing) = 0;
@@ -74,7 +76,9 @@ public:
 
     /** The engine of this process: the one forced by setForcedKind or by
         QUILLET_ENGINE=gpu|cpu, else the CPU one when no GL context can be
-        made, else the GPU one. Chosen once, at the first call. */
+        made or the GL renderer is a software one (then with the direction
+        field and the smoothing along it from the shaders), else the GPU
+        one. Chosen once, at the first call. */
     static EffectEngine& current();
 
     /** Forces the engine (the --engine option); takes precedence over
@@ -87,6 +91,7 @@ public:
     /** The choice for a GL renderer description, whether a GL context could
         be made, and an override text (empty for none; an unknown text is
         ignored). */
+    static bool isSoftwareRenderer (const juce::String& rendererDescription);
     static Kind choose (const juce::String& rendererDescription, bool haveContext, const juce::String& overrideText);
 
     /** The engine of one kind (one object each per process). */

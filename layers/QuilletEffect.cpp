@@ -372,7 +372,7 @@ bool QuilletEffect::isWarmedUp()
 void QuilletEffect::render (RenderContext* renderContext)
 {
     // Chosen before the locks: the first choice may look at the GL context.
-    const bool onGpu = EffectEngine::current().kind() == EffectEngine::Kind::gpu;
+    const bool onGpu = EffectEngine::current().usesGl();
 
     const std::lock_guard<std::mutex> renderGuard (shared().renderLock);
     const std::lock_guard<std::recursive_mutex> gpuGuard (GPUImageOpenGLESContext::gpuLock());

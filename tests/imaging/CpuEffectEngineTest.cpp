@@ -4,7 +4,7 @@
 
 #include "imaging/CpuBlur.h"
 #include "imaging/CpuEffectEngine.h"
-#include "imaging/CpuLab.h"
+#include "imaging/CpuLabCodes.h"
 #include "imaging/GpuEffectEngine.h"
 #include "imaging/StrokePassSession.h"
 #include "imaging/TiledImageOperations.h"
@@ -26,7 +26,7 @@ struct OperationCase
 {
     const char* name;
     std::function<void (EffectEngine&, SxImageRgbaBytes&)> run;
-    /** Within the aim (mean 1 level, 99.5 % within 8), or the gap today. */
+    /** The aim: mean 1 level, 99.5 % within 8. */
     double meanAtMost = 1.0;
     double withinEightAtLeast = 0.995;
 };
@@ -74,15 +74,16 @@ double degrees (double d)
 INSTANTIATE_TEST_SUITE_P (Operations, CpuEngineOperation, ::testing::Values (
     OperationCase { "UnsharpShortRadius", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.unsharp (&i, 2.2f, 0.6f); } },
     OperationCase { "UnsharpLongRadius", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.unsharp (&i, 9.0f, 1.0f); } },
-    OperationCase { "LabSharpenSharp", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.labSharpen (&i, 10.3f, 0.975f, 1.25f, 1.25f); }, 4.0, 0.96 },
-    OperationCase { "LabSharpenGlow", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.labSharpen (&i, 66.0f, 2.0f, 0.5f, 0.5f); }, 3.0, 0.97 },
+    OperationCase { "LabSharpenSharp", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.labSharpen (&i, 10.3f, 0.975f, 1.25f, 1.25f); } },
+    OperationCase { "LabThereAndBack", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.labSharpen (&i, 10.3f, 0.0f, 0.0f, 0.0f); }, 0.01, 1.0 },
+    OperationCase { "LabSharpenGlow", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.labSharpen (&i, 66.0f, 2.0f, 0.5f, 0.5f); } },
     OperationCase { "SaturateContrast", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.saturateContrastGamma (&i, 1.65f, 0.25f, 0.0f, luminanceWeights); } },
-    OperationCase { "StrokePassShallow", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 12.0f, degrees (7.5), 1.5f, 1.3f, 7.5f, 0.19f }); }, 3.0, 0.95 },
-    OperationCase { "StrokePassSteep", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 12.0f, degrees (-67.5), 1.5f, 1.3f, 7.5f, 0.19f }); }, 3.0, 0.96 },
-    OperationCase { "StrokePassDiagonalLong", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 25.0f, degrees (52.5), 2.2f, 3.0f, 11.0f, 1.5f }); }, 10.0, 0.68 },
-    OperationCase { "StreakOnlyDiagonal", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 25.0f, degrees (52.5), 0.0f, 0.0f, 0.0f, 0.0f }); }, 2.0, 0.96 },
-    OperationCase { "StreakOnlyShallow", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 25.0f, degrees (7.5), 0.0f, 0.0f, 0.0f, 0.0f }); }, 1.5, 0.98 },
-    OperationCase { "StrokePassUpright", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 6.0f, degrees (97.5), 1.5f, 0.5f, 7.5f, 0.0f }); }, 2.5, 0.95 },
+    OperationCase { "StrokePassShallow", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 12.0f, degrees (7.5), 1.5f, 1.3f, 7.5f, 0.19f }); } },
+    OperationCase { "StrokePassSteep", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 12.0f, degrees (-67.5), 1.5f, 1.3f, 7.5f, 0.19f }); } },
+    OperationCase { "StrokePassDiagonalLong", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 25.0f, degrees (52.5), 2.2f, 3.0f, 11.0f, 1.5f }); } },
+    OperationCase { "StreakOnlyDiagonal", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 25.0f, degrees (52.5), 0.0f, 0.0f, 0.0f, 0.0f }); } },
+    OperationCase { "StreakOnlyShallow", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 25.0f, degrees (7.5), 0.0f, 0.0f, 0.0f, 0.0f }); } },
+    OperationCase { "StrokePassUpright", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 6.0f, degrees (97.5), 1.5f, 0.5f, 7.5f, 0.0f }); } },
     OperationCase { "SmoothAlongTheField", [] (EffectEngine& e, SxImageRgbaBytes& i)
     {
         // Both read the same field (the shaders'), so only the smoothing differs.
@@ -142,31 +143,33 @@ TEST (CpuBlurPlan, FollowsTheShadersBoxDesign)
     }
 }
 
-TEST (CpuLab, ConvertsThereAndBackWithinALevel)
+TEST (CpuLabCodes, ConvertThereAndBackAsTheShadersSearchPromises)
 {
-    int worst = 0;
     size_t beyondTwo = 0, count = 0;
     for (int r = 0; r < 256; r += 5)
         for (int g = 0; g < 256; g += 5)
             for (int b = 0; b < 256; b += 5)
             {
-                float l, a, bb;
-                CpuLab::toLab ((uint8_t) r, (uint8_t) g, (uint8_t) b, l, a, bb);
-                uint8_t back[3];
-                CpuLab::toRgb (l, a, bb, back[0], back[1], back[2]);
-                const int miss = std::max ({ std::abs (back[0] - r), std::abs (back[1] - g), std::abs (back[2] - b) });
-                worst = std::max (worst, miss);
+                const uint8_t colour[4] = { 255, (uint8_t) r, (uint8_t) g, (uint8_t) b };
+                uint8_t code[4], back[4];
+                CpuLabCodes::toLab (colour, code, 1);
+                CpuLabCodes::toRgb (code, back, 1);
+                // The kept tables hold what a fresh computation gives.
+                ASSERT_EQ (CpuLabCodes::searchCode (r, g, b) & 0xffffffu, (uint32_t) (code[1] << 16 | code[2] << 8 | code[3]));
+                ASSERT_EQ (CpuLabCodes::rgbOfCode (code[1], code[2], code[3]) & 0xffffffu, (uint32_t) (back[1] << 16 | back[2] << 8 | back[3]));
+                const int miss = std::max ({ std::abs (back[1] - r), std::abs (back[2] - g), std::abs (back[3] - b) });
                 beyondTwo += miss > 2 ? 1 : 0;
+                EXPECT_EQ (back[0], 255) << "alpha passes";
                 ++count;
             }
-    // The codes stay exact between the conversions (8-bit codes would miss
-    // by up to 19 levels where a dark channel meets a bright one).
-    EXPECT_LE (worst, 1);
-    EXPECT_EQ (beyondTwo, 0u) << "of " << count;
+    // 8-bit codes: all but about one colour in a thousand come back within
+    // two levels (nearest codes alone miss one colour in ten by more).
+    EXPECT_LE ((double) beyondTwo, 0.002 * (double) count) << beyondTwo << " of " << count;
 
-    float l, a, b;
-    CpuLab::toLab (255, 255, 255, l, a, b);
-    EXPECT_EQ (l, 255.0f);
+    const uint8_t white[4] = { 0, 255, 255, 255 };
+    uint8_t code[4];
+    CpuLabCodes::toLab (white, code, 1);
+    EXPECT_EQ (code[1], 255);
 }
 
 struct OddCase

@@ -2,6 +2,7 @@
 // renders of the effect: both styles, every detail size, no edge sharpening,
 // a one-pixel-high picture, long strokes and a tiled reference.
 
+#include "imaging/CpuEffectEngine.h"
 #include "imaging/EffectEngine.h"
 #include "imaging/GpuTiling.h"
 #include "tests/gpu/GpuTestSupport.h"
@@ -20,9 +21,10 @@ struct LookCase
     int tileLimit = 0;
 };
 
-EffectBuffer renderWith (EffectEngine::Kind kind, const LookCase& c, bool final)
+EffectBuffer renderWith (EffectEngine::Kind kind, const LookCase& c, bool final, bool fieldOnGpu = false)
 {
     EffectEngine::setForcedKind (kind);
+    static_cast<CpuEffectEngine&> (EffectEngine::ofKind (EffectEngine::Kind::cpu)).setFieldOnGpu (fieldOnGpu);
     EffectStack stack (makeSyntheticPhoto (c.width, c.height));
     auto p = stack.effect->getParameters();
     c.adjust (p);
@@ -36,6 +38,7 @@ protected:
     void TearDown() override
     {
         setGpuTileLimitForTesting (0);
+        static_cast<CpuEffectEngine&> (EffectEngine::ofKind (EffectEngine::Kind::cpu)).setFieldOnGpu (false);
         EffectEngine::setForcedKind (EffectEngine::Kind::gpu);
     }
 };
@@ -47,16 +50,26 @@ TEST_P (QuilletEffectEngines, TheCpuEngineDrawsThePictureTheShadersDraw)
     for (const bool final : { true, false })
     {
         const auto reference = renderWith (EffectEngine::Kind::gpu, c, final);
-        const auto cpu = renderWith (EffectEngine::Kind::cpu, c, final);
         ASSERT_NE (reference, nullptr);
-        ASSERT_NE (cpu, nullptr);
-        // The gap today (mean up to 9 levels, 75 % within 8 on these
-        // pictures) is far from the aim (1 level, 99.5 %): the bound guards
-        // against a broken engine (strokes at other angles, a wrong Lab)
-        // until the engine closes it.
-        const auto difference = lookDifference (*reference, *cpu);
-        EXPECT_LE (difference.meanAbsolute, 11.0) << (final ? "final: " : "preview: ") << difference;
-        EXPECT_GE (difference.withinEight, 0.70) << (final ? "final: " : "preview: ") << difference;
+        const char* label = final ? "final: " : "preview: ";
+
+        // As chosen where the shaders run in software: the direction field
+        // and the smoothing along it from the shaders, the rest native.
+        const auto beside = renderWith (EffectEngine::Kind::cpu, c, final, true);
+        ASSERT_NE (beside, nullptr);
+        const auto withField = lookDifference (*reference, *beside);
+        EXPECT_LE (withField.meanAbsolute, 1.0) << label << withField;
+        EXPECT_GE (withField.withinEight, 0.995) << label << withField;
+
+        // Without any GL context. The gap today (mean 1.4 to 2.7 levels, 91 %
+        // within 8 at worst) is short of the aim: the native direction field
+        // differs a little and the passes' sharpening carries that on. The
+        // bound guards the look reached so far.
+        const auto alone = renderWith (EffectEngine::Kind::cpu, c, final);
+        ASSERT_NE (alone, nullptr);
+        const auto difference = lookDifference (*reference, *alone);
+        EXPECT_LE (difference.meanAbsolute, 3.5) << label << difference;
+        EXPECT_GE (difference.withinEight, 0.89) << label << difference;
     }
 }
 
@@ -76,9 +89,10 @@ TEST (QuilletEffectEngineChoice, FollowsTheRendererAndTheOverride)
     using Kind = EffectEngine::Kind;
     struct Case { const char* renderer; bool context; const char* override_; Kind expected; };
     const Case cases[] = {
-        // Software renderers keep the shaders (the reference look) until the
-        // CPU engine matches it.
-        { "llvmpipe (LLVM 15.0.6, 256 bits) / 4.5 (Core Profile) Mesa 22.3.6", true, "", Kind::gpu },
+        // Shaders run in software: the CPU engine draws the same faster.
+        { "llvmpipe (LLVM 15.0.6, 256 bits) / 4.5 (Core Profile) Mesa 22.3.6", true, "", Kind::cpu },
+        { "softpipe", true, "", Kind::cpu },
+        { "Mesa X11 swrast", true, "", Kind::cpu },
         { "AMD Radeon RX 6600 (radeonsi) / 4.6 Mesa", true, "", Kind::gpu },
         { "", false, "", Kind::cpu },
         { "llvmpipe", true, "gpu", Kind::gpu },
