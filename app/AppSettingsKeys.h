@@ -18,6 +18,7 @@ inline constexpr const char* effectControlComponentOpened = "effectControlCompon
 inline constexpr const char* lastNotifyValue = "lastNotifyValue";
 inline constexpr const char* lastCategory = "LastCategory";
 inline constexpr const char* imagePath = "ImagePath";
+inline constexpr const char* lastDirectoryForSave = "LastDirectoryForSave";
 inline constexpr const char* freshProjectUndoCount = "freshProjectUndoCount";
 inline constexpr const char* needsToLoadImagePath = "NeedsToLoadImagePath";
 /** The https address of the version feed; empty: no update checks. */

@@ -6,7 +6,10 @@
 #include "app/MainLayout.h"
 #include "app/OpenCommandLine.h"
 #include "app/OpenEventLog.h"
+#include "app/ImageSavePanel.h"
 #include "app/PhotoInput.h"
+#include "app/ThreadedActivityWindow.h"
+#include "imaging/PixelOperations.h"
 #include "app/ProductLinks.h"
 #include "platform/AppFolders.h"
 #include "platform/UrlLauncher.h"
@@ -47,6 +50,7 @@ GenericAppComponent::~GenericAppComponent()
 {
     // A render still running finishes first; nothing it uses may go before.
     renderScheduler.reset();
+    writeQueue.reset(); // finishes pending writes
     panelAnimator.cancelAllAnimations (false);
     preferences.reset();
     updateCheck.reset();
@@ -118,6 +122,14 @@ void GenericAppComponent::initialiseComponent()
     documentView->setSettings (getSettings());
     documentView->setLayerManager (layerManager.get());
     addAndMakeVisible (*documentView);
+    writeQueue = std::make_unique<ImageWriteQueue> ([this] (const juce::File& target, const juce::Result& result) {
+        if (result.wasOk())
+            return;
+        auto* alert = new SxAlertComponent ("saveFailedAlert", "Cannot Save Picture",
+                                            "\"" + target.getFileName() + "\" could not be written: " + result.getErrorMessage(), nullptr);
+        if (! alert->show())
+            delete alert;
+    });
     renderScheduler = std::make_unique<RenderScheduler> (*layerManager, *documentView, *this,
                                                          static_cast<RenderSchedulerCallback&> (*this));
     SxBoundsText::apply (*documentView, "30, 34, left+parent.width - 300, top+parent.height - 150");
@@ -288,6 +300,66 @@ bool GenericAppComponent::openImage (const juce::File& file, bool userAction)
     return true;
 }
 
+juce::File GenericAppComponent::getSaveFolder() const
+{
+    const auto* userSettings = getSettings();
+    if (useImageLocation && currentImageFile.getParentDirectory().isDirectory())
+        return currentImageFile.getParentDirectory();
+    const juce::File last (userSettings != nullptr ? userSettings->getValue (keys::lastDirectoryForSave) : juce::String());
+    if (juce::File::isAbsolutePath (last.getFullPathName()) && last.isDirectory())
+        return last;
+    return juce::File::getSpecialLocation (juce::File::userPicturesDirectory).isDirectory()
+               ? juce::File::getSpecialLocation (juce::File::userPicturesDirectory)
+               : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+}
+
+void GenericAppComponent::saveOrApply()
+{
+    if (isHostSession() || workingImage == nullptr || isRendering() || ! renderFullSize())
+        return;
+    auto* full = renderScheduler->getFullResult();
+    if (full == nullptr)
+        return;
+
+    tooltipWindow.reset();
+    const auto choice = ImageSavePanel::runModal (this, getSaveFolder(), currentImageFile.getFileName());
+    if (choice.has_value())
+    {
+        if (auto* userSettings = getSettings())
+            userSettings->setValue (keys::lastDirectoryForSave, choice->target.getParentDirectory().getFullPathName());
+
+        // JPEG has no transparency: whatever the extension, it goes on white.
+        if (choice->format == quillet::platform::ImageFileFormat::jpeg)
+            flattenOntoColour (full, 0xFFFFFFFFu);
+        ImageWriteQueue::Job job;
+        job.image = full->toDecodedImage();
+        job.image.properties = photoProperties;
+        job.image.properties.iccProfile.clear(); // the pixels are sRGB now
+        job.format = choice->format;
+        job.quality = choice->quality;
+        job.target = choice->target;
+        writeQueue->add (std::move (job));
+    }
+    renderScheduler->releaseFullResult();
+    applyToolTipSetting();
+}
+
+void GenericAppComponent::finishPendingWrites()
+{
+    if (writeQueue == nullptr || writeQueue->getPendingCount() == 0 || documentView == nullptr)
+        return;
+    struct SaveFileActivityWindow : public ThreadedActivityWindow
+    {
+        SaveFileActivityWindow (juce::Component& view, SxModalHost& host, ImageWriteQueue& queueToWaitFor)
+            : ThreadedActivityWindow ("Saving...", 10000, view, host), queue (queueToWaitFor)
+        {
+        }
+        void run() override { queue.waitUntilIdle(); }
+        ImageWriteQueue& queue;
+    } window (*documentView, *this, *writeQueue);
+    window.runWindow();
+}
+
 juce::File GenericAppComponent::getDefaultsFile() const
 {
     return quillet::platform::applicationConfigFolder (getProductName()).getChildFile ("Defaults.plist");
@@ -413,6 +485,7 @@ bool GenericAppComponent::confirmQuit()
         quitAfterRender = true;
         return false;
     }
+    finishPendingWrites();
     if (isHostSession())
         return askHostQuitQuestion();
     unEditedPhotoFile().deleteFile();
@@ -629,6 +702,11 @@ void GenericAppComponent::buttonClicked (juce::Button* button)
         juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<GenericAppComponent> (this)] {
             if (safe != nullptr)
                 safe->getPhoto();
+        });
+    else if (name == "savePhotoButton")
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<GenericAppComponent> (this)] {
+            if (safe != nullptr)
+                safe->saveOrApply();
         });
     else if (name == "arrowRightButton")
         closeEffectPanel();

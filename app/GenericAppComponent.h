@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/OpenRequestQueue.h"
+#include "app/ImageWriteQueue.h"
 #include "app/RenderScheduler.h"
 #include "app/UpdateCheck.h"
 #include "platform/ImageProperties.h"
@@ -132,6 +133,12 @@ public:
     /** Opens a photo. It is read first: when it cannot be, an alert says
         why and the document stays as it was (false). */
     virtual bool openImage (const juce::File& file, bool userAction);
+    /** Running alone: the full-size render, the save panel, and the picture
+        written in the background. */
+    virtual void saveOrApply();
+    /** Where the save panel opens. */
+    juce::File getSaveFolder() const;
+    ImageWriteQueue& getWriteQueue() noexcept { return *writeQueue; }
     /** The Get Photo chooser; the chosen photo opens. */
     void getPhoto();
     /** The chooser while it shows (tests), else null. */
@@ -333,6 +340,8 @@ private:
     void openEffectPanel();
     void closeEffectPanel();
     void rememberEffectPanel (bool open);
+    /** Waits in a "Saving..." window for pictures still being written. */
+    void finishPendingWrites();
     juce::PopupMenu buildMenu (std::initializer_list<std::initializer_list<juce::CommandID>> groups);
 
     // First, so that it outlives everything that draws with it.
@@ -345,6 +354,7 @@ private:
     std::unique_ptr<quillet::app::MainLayout> layout;
     std::unique_ptr<UpdateCheck> updateCheck;
     std::unique_ptr<RenderScheduler> renderScheduler;
+    std::unique_ptr<ImageWriteQueue> writeQueue;
     bool preferencesClosing = false;
     bool fullyInitialised = false;
     bool controlsEnabled = false;

@@ -63,6 +63,8 @@ public:
     SxImageRgbaBytes* getPreviewSource() const noexcept { return previewSource; }
     SxImageRgbaBytes* getPreviewResult() const noexcept { return previewResult; }
     SxImageRgbaBytes* getFullResult() const noexcept { return fullResult; }
+    /** The full result is only kept while it is being saved or printed. */
+    void releaseFullResult() { releaseBuffer (fullResult); }
 
     /** A selection mask from a host at working size (taken over; null
         removes it): unselected areas keep the unprocessed photo. */

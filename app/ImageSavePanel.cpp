@@ -1,0 +1,212 @@
+#include "app/ImageSavePanel.h"
+
+using quillet::platform::ImageFileFormat;
+
+namespace
+{
+const juce::StringArray formatNames { "JPEG", "JPEG2000", "PNG", "TIFF" };
+
+/** The extension written for a format when the name has none or another. */
+juce::String extensionFor (ImageFileFormat format)
+{
+    switch (format)
+    {
+        case ImageFileFormat::jpeg: return "jpg";
+        case ImageFileFormat::jpeg2000: return "jp2";
+        case ImageFileFormat::png: return "png";
+        case ImageFileFormat::tiff: return "tiff";
+    }
+    return "jpg";
+}
+
+bool nameHasExtension (const juce::String& name)
+{
+    const auto dot = name.lastIndexOfChar ('.');
+    return dot > 0 && dot < name.length() - 1;
+}
+} // namespace
+
+ImageSavePanel::ImageSavePanel() : juce::Component ("Save Image")
+{
+    const auto flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                       | juce::FileBrowserComponent::doNotClearFileNameOnRootChange;
+    browser = std::make_unique<juce::FileBrowserComponent> (flags, juce::File::getSpecialLocation (juce::File::userHomeDirectory),
+                                                            &filter, nullptr);
+    addAndMakeVisible (*browser);
+
+    for (auto* label : { &formatLabel, &qualityLabel, &leastLabel, &bestLabel, &factorLabel })
+    {
+        label->setEditable (false);
+        label->setJustificationType (juce::Justification::centredLeft);
+        addAndMakeVisible (*label);
+    }
+    leastLabel.setFont (juce::Font (11.0f));
+    bestLabel.setFont (juce::Font (11.0f));
+
+    formatBox.addItemList (formatNames, 1);
+    formatBox.addListener (this);
+    addAndMakeVisible (formatBox);
+
+    qualitySlider.setRange (0.0, 100.0, 1.0);
+    qualitySlider.setValue (80.0, juce::dontSendNotification);
+    qualitySlider.setSliderStyle (juce::Slider::LinearHorizontal);
+    qualitySlider.setTextBoxStyle (juce::Slider::NoTextBox, true, 0, 0);
+    addAndMakeVisible (qualitySlider);
+
+    for (auto* button : { &newFolderButton, &cancelButton, &saveButton })
+    {
+        button->addListener (this);
+        addAndMakeVisible (*button);
+    }
+    askReplace = [] (const juce::File& file) {
+        return juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::QuestionIcon, "Replace File?",
+                                                   "\"" + file.getFileName() + "\" already exists. Do you want to replace it?",
+                                                   "Replace", "Cancel");
+    };
+
+    setFormat (ImageFileFormat::jpeg);
+    setSize (640, 520);
+}
+
+ImageSavePanel::~ImageSavePanel()
+{
+    formatBox.removeListener (this);
+}
+
+std::optional<ImageSavePanel::Choice> ImageSavePanel::runModal (juce::Component* over, const juce::File& folder,
+                                                                const juce::String& name)
+{
+    ImageSavePanel panel;
+    panel.setDirectory (folder);
+    panel.setNameFieldStringValue (name);
+
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = "Save Image";
+    options.content.setNonOwned (&panel);
+    options.componentToCentreAround = over;
+    options.resizable = true;
+    options.useNativeTitleBar = true;
+    options.escapeKeyTriggersCloseButton = true;
+    if (options.runModal() != 1)
+        return std::nullopt;
+    return Choice { panel.getTarget(), panel.getFormat(), panel.getQuality() };
+}
+
+void ImageSavePanel::setDirectory (const juce::File& folder)
+{
+    if (folder.isDirectory())
+        browser->setRoot (folder);
+}
+
+void ImageSavePanel::setNameFieldStringValue (const juce::String& name)
+{
+    browser->setFileName (name);
+    if (auto named = quillet::platform::imageFileFormatForExtension (name); named.has_value() && nameHasExtension (name))
+        format = *named;
+    setFormat (format);
+}
+
+juce::String ImageSavePanel::getNameFieldStringValue() const
+{
+    return browser->getSelectedFile (0).getFileName();
+}
+
+void ImageSavePanel::setFormat (ImageFileFormat newFormat)
+{
+    formatBox.setSelectedItemIndex ((int) newFormat, juce::dontSendNotification);
+    fileTypeChanged();
+}
+
+void ImageSavePanel::fileTypeChanged()
+{
+    format = (ImageFileFormat) juce::jlimit (0, 3, formatBox.getSelectedItemIndex());
+    bestLabel.setText (format == ImageFileFormat::jpeg2000 ? "Lossless" : "Best", juce::dontSendNotification);
+    setCompressionSectionVisible (format == ImageFileFormat::jpeg || format == ImageFileFormat::jpeg2000);
+
+    // The extension follows the format, unless it already names it as typed.
+    const auto name = getNameFieldStringValue();
+    if (nameHasExtension (name) && quillet::platform::imageFileFormatForExtension (name) != format)
+        browser->setFileName (name.upToLastOccurrenceOf (".", true, false) + extensionFor (format));
+}
+
+void ImageSavePanel::setCompressionSectionVisible (bool visible)
+{
+    for (juce::Component* c : { (juce::Component*) &qualityLabel, (juce::Component*) &qualitySlider,
+                                (juce::Component*) &leastLabel, (juce::Component*) &bestLabel })
+        c->setVisible (visible);
+}
+
+float ImageSavePanel::getQuality() const
+{
+    return (float) qualitySlider.getValue() / 100.0f;
+}
+
+juce::File ImageSavePanel::getTarget() const
+{
+    auto file = browser->getSelectedFile (0);
+    if (file.getFileName().isEmpty())
+        return {};
+    if (! nameHasExtension (file.getFileName()))
+        file = file.getSiblingFile (file.getFileName() + "." + extensionFor (format));
+    return file;
+}
+
+bool ImageSavePanel::confirm()
+{
+    const auto target = getTarget();
+    if (target == juce::File() || target.isDirectory())
+        return false;
+    if (target.exists() && askReplace && ! askReplace (target))
+        return false;
+    return true;
+}
+
+void ImageSavePanel::buttonClicked (juce::Button* button)
+{
+    if (button == &newFolderButton)
+    {
+        auto folder = browser->getRoot().getNonexistentChildFile ("New Folder", {}, false);
+        if (folder.createDirectory())
+        {
+            browser->refresh();
+            browser->setRoot (folder);
+        }
+        return;
+    }
+    auto* window = findParentComponentOfClass<juce::DialogWindow>();
+    if (button == &cancelButton)
+    {
+        if (window != nullptr)
+            window->exitModalState (0);
+        return;
+    }
+    if (button == &saveButton && confirm() && window != nullptr)
+        window->exitModalState (1);
+}
+
+void ImageSavePanel::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0x41, 0x41, 0x41));
+}
+
+void ImageSavePanel::resized()
+{
+    auto area = getLocalBounds().reduced (10);
+    auto buttons = area.removeFromBottom (28);
+    saveButton.setBounds (buttons.removeFromRight (90));
+    buttons.removeFromRight (8);
+    cancelButton.setBounds (buttons.removeFromRight (90));
+    newFolderButton.setBounds (buttons.removeFromLeft (110));
+    area.removeFromBottom (6);
+
+    // The accessory: its rectangles are given from the top left here.
+    auto accessory = area.removeFromBottom (accessoryHeight).withSizeKeepingCentre (accessoryWidth, accessoryHeight);
+    auto at = [&accessory] (int x, int y, int w, int h) { return juce::Rectangle<int> (accessory.getX() + x, accessory.getY() + (accessoryHeight - y - h), w, h); };
+    formatLabel.setBounds (at (17, 63, 53, 17));
+    formatBox.setBounds (at (72, 56, 160, 26));
+    qualityLabel.setBounds (at (17, 33, 53, 17));
+    qualitySlider.setBounds (at (71, 23, 160, 25));
+    leastLabel.setBounds (at (80, 8, 35, 11));
+    bestLabel.setBounds (at (190, 8, 66, 11));
+    browser->setBounds (area);
+}

@@ -1,0 +1,215 @@
+// Saving the finished picture: the panel's name and format rules, the
+// question before replacing, the background writer (formats read back,
+// failures reported, order kept, nothing lost on the way out) and the whole
+// flow from the Save button in the real window.
+#include "app/ImageSavePanel.h"
+#include "app/ImageWriteQueue.h"
+#include "platform/ImageDecoder.h"
+#include "tests/app/MainWindowTestSupport.h"
+#include "tests/ui/GallerySupport.h"
+#include "tests/ui/UiTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using quillet::platform::ImageFileFormat;
+using namespace quillet::test;
+
+juce::File scratchFolder (const juce::String& name)
+{
+    auto folder = juce::File (testRootFolder()).getChildFile (name);
+    folder.createDirectory();
+    return folder;
+}
+
+quillet::platform::DecodedImage picture (int width, int height, uint8_t alpha)
+{
+    quillet::platform::DecodedImage image;
+    image.width = width;
+    image.height = height;
+    image.rgba.resize ((size_t) width * (size_t) height * 4);
+    for (size_t i = 0; i < image.rgba.size(); i += 4)
+    {
+        image.rgba[i] = (uint8_t) (i * 7);
+        image.rgba[i + 1] = (uint8_t) (i / 13);
+        image.rgba[i + 2] = (uint8_t) (i % 251);
+        image.rgba[i + 3] = alpha;
+    }
+    return image;
+}
+
+using SavePanelTest = GuiTest;
+using ImageWriteQueueTest = GuiTest;
+using SaveFlow = MainWindowTest;
+} // namespace
+
+TEST_F (SavePanelTest, TheNameAndTheFormatFollowEachOther)
+{
+    struct Case
+    {
+        const char* name;
+        ImageFileFormat format;
+        const char* shown;
+    };
+    const Case cases[] = {
+        { "beach.PNG", ImageFileFormat::png, "beach.PNG" },   // already names it: stays as typed
+        { "raw.NEF", ImageFileFormat::jpeg, "raw.jpg" },      // not a save format: JPEG
+        { "scan.tif", ImageFileFormat::tiff, "scan.tif" },
+        { "art.jp2", ImageFileFormat::jpeg2000, "art.jp2" },
+    };
+    for (const auto& c : cases)
+    {
+        ImageSavePanel panel;
+        panel.setDirectory (scratchFolder ("save-panel"));
+        panel.setNameFieldStringValue (c.name);
+        EXPECT_EQ (panel.getFormat(), c.format) << c.name;
+        EXPECT_EQ (panel.getNameFieldStringValue(), juce::String (c.shown)) << c.name;
+    }
+
+    ImageSavePanel panel;
+    panel.setNameFieldStringValue ("beach.PNG");
+    panel.setFormat (ImageFileFormat::tiff);
+    EXPECT_EQ (panel.getNameFieldStringValue(), "beach.tiff");
+    EXPECT_FALSE (panel.isCompressionSectionVisible());
+    panel.setFormat (ImageFileFormat::jpeg2000);
+    EXPECT_TRUE (panel.isCompressionSectionVisible());
+    EXPECT_EQ (panel.getBestLabelText(), "Lossless");
+    panel.setFormat (ImageFileFormat::jpeg);
+    EXPECT_EQ (panel.getBestLabelText(), "Best");
+    EXPECT_FLOAT_EQ (panel.getQuality(), 0.8f);
+
+    panel.setNameFieldStringValue ("plain");
+    EXPECT_EQ (panel.getTarget().getFileName(), "plain.jpg");
+}
+
+TEST_F (SavePanelTest, ReplacingAFileIsAskedFirst)
+{
+    const auto folder = scratchFolder ("save-replace");
+    const auto existing = folder.getChildFile ("old.png");
+    existing.replaceWithText ("keep me");
+
+    ImageSavePanel panel;
+    panel.setDirectory (folder);
+    panel.setNameFieldStringValue ("old.png");
+    int asked = 0;
+    panel.askReplace = [&] (const juce::File&) { ++asked; return false; };
+    EXPECT_FALSE (panel.confirm());
+    panel.askReplace = [&] (const juce::File&) { ++asked; return true; };
+    EXPECT_TRUE (panel.confirm());
+    EXPECT_EQ (asked, 2);
+    EXPECT_EQ (existing.loadFileAsString(), "keep me");
+
+    panel.setNameFieldStringValue ("new.png");
+    EXPECT_TRUE (panel.confirm());
+    EXPECT_EQ (asked, 2) << "nothing to replace, nothing asked";
+}
+
+TEST_F (ImageWriteQueueTest, EachFormatIsWrittenInOrderAndReadsBack)
+{
+    const auto folder = scratchFolder ("write-queue");
+    juce::StringArray reported;
+    {
+        ImageWriteQueue queue ([&] (const juce::File& target, const juce::Result& result) {
+            reported.add (target.getFileName() + (result.wasOk() ? " ok" : " failed"));
+        });
+        for (auto [name, format, quality] : { std::tuple<const char*, ImageFileFormat, float> { "a.jpg", ImageFileFormat::jpeg, 0.9f },
+                                              { "b.jpg", ImageFileFormat::jpeg, 0.1f },
+                                              { "c.png", ImageFileFormat::png, 0.8f },
+                                              { "d.tiff", ImageFileFormat::tiff, 0.8f },
+                                              { "e.jp2", ImageFileFormat::jpeg2000, 1.0f } })
+        {
+            ImageWriteQueue::Job job;
+            job.image = picture (64, 48, 128);
+            job.image.properties.dpiX = job.image.properties.dpiY = 300.0f;
+            job.format = format;
+            job.quality = quality;
+            job.target = folder.getChildFile (name);
+            queue.add (std::move (job));
+        }
+        queue.waitUntilIdle();
+        EXPECT_EQ (queue.getPendingCount(), 0);
+        for (int i = 0; i < 50 && reported.size() < 5; ++i)
+            deliverPendingMessages();
+    }
+    EXPECT_EQ (reported, juce::StringArray ({ "a.jpg ok", "b.jpg ok", "c.png ok", "d.tiff ok", "e.jp2 ok" }));
+    EXPECT_LT (folder.getChildFile ("b.jpg").getSize(), folder.getChildFile ("a.jpg").getSize()) << "quality 10 is smaller";
+
+    quillet::platform::DecodedImage png;
+    ASSERT_TRUE (quillet::platform::ImageDecoder::decode (folder.getChildFile ("c.png"), png).wasOk());
+    EXPECT_EQ (png.rgba[3], 128) << "PNG keeps alpha";
+    EXPECT_FLOAT_EQ (png.properties.dpiX, 300.0f);
+    quillet::platform::DecodedImage jp2;
+    ASSERT_TRUE (quillet::platform::ImageDecoder::decode (folder.getChildFile ("e.jp2"), jp2).wasOk());
+    EXPECT_TRUE (jp2.rgba == picture (64, 48, 128).rgba) << "JPEG 2000 at 100 is exact";
+}
+
+TEST_F (ImageWriteQueueTest, AFailureIsReportedAndAPendingWriteOutlivesTheQueue)
+{
+    const auto folder = scratchFolder ("write-failure");
+    const auto notAFolder = folder.getChildFile ("plain-file");
+    notAFolder.replaceWithText ("x");
+    juce::Result last = juce::Result::ok();
+    {
+        ImageWriteQueue queue ([&] (const juce::File&, const juce::Result& result) { last = result; });
+        ImageWriteQueue::Job bad;
+        bad.image = picture (8, 8, 255);
+        bad.format = ImageFileFormat::png;
+        bad.target = notAFolder.getChildFile ("out.png");
+        queue.add (std::move (bad));
+        queue.waitUntilIdle();
+        for (int i = 0; i < 50 && last.wasOk(); ++i)
+            deliverPendingMessages();
+        EXPECT_TRUE (last.failed());
+
+        ImageWriteQueue::Job late;
+        late.image = picture (600, 400, 255);
+        late.format = ImageFileFormat::tiff;
+        late.target = folder.getChildFile ("late.tiff");
+        queue.add (std::move (late));
+    } // going away finishes the write
+    quillet::platform::DecodedImage read;
+    EXPECT_TRUE (quillet::platform::ImageDecoder::decode (folder.getChildFile ("late.tiff"), read).wasOk());
+    EXPECT_EQ (read.width, 600);
+}
+
+TEST_F (SaveFlow, TheSaveButtonRendersAsksAndWritesTheLineArt)
+{
+    openPhoto();
+    const auto folder = scratchFolder ("save-flow");
+    component().getSettings()->setValue ("useImageLocation", false);
+    component().setUseImageLocation (false);
+    component().getSettings()->setValue ("LastDirectoryForSave", folder.getFullPathName());
+
+    // Answer the panel as a user does once it shows.
+    bool answered = false;
+    struct Answer : public juce::Timer
+    {
+        std::function<void()> tick;
+        void timerCallback() override { tick(); }
+    } answer;
+    answer.tick = [&] {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                if (auto* panel = dynamic_cast<ImageSavePanel*> (window->getContentComponent()))
+                {
+                    EXPECT_EQ (panel->getBrowser().getRoot(), folder);
+                    panel->setNameFieldStringValue ("line-art.png");
+                    EXPECT_TRUE (writeGalleryImage (window->createComponentSnapshot (window->getLocalBounds()), "save-panel"));
+                    panel->getSaveButton().triggerClick();
+                    answered = true;
+                    answer.stopTimer();
+                }
+    };
+    answer.startTimer (100);
+    component().saveOrApply();
+    EXPECT_TRUE (answered);
+    component().getWriteQueue().waitUntilIdle();
+
+    quillet::platform::DecodedImage saved;
+    ASSERT_TRUE (quillet::platform::ImageDecoder::decode (folder.getChildFile ("line-art.png"), saved).wasOk());
+    EXPECT_EQ (saved.width, 32);
+    EXPECT_EQ (saved.height, 24);
+    EXPECT_EQ (component().getSettings()->getValue ("LastDirectoryForSave"), folder.getFullPathName());
+    EXPECT_EQ (component().getRenderScheduler().getFullResult(), nullptr) << "released after the save";
+}
