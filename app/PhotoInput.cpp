@@ -1,6 +1,7 @@
 #include "app/PhotoInput.h"
 
 #include "imaging/SxImageRgbaBytes.h"
+#include "platform/ColorProfiles.h"
 #include "platform/ImageDecoder.h"
 
 #include <juce_data_structures/juce_data_structures.h>
@@ -50,6 +51,8 @@ Photo read (const juce::File& file)
         return photo;
     }
 
+    // Work and save in sRGB: a photo's own profile goes here.
+    quillet::platform::convertToSrgb (decoded);
     photo.properties = decoded.properties;
     photo.properties.dpiX = quillet::platform::ImageProperties::usableDpi (photo.properties.dpiX);
     photo.properties.dpiY = quillet::platform::ImageProperties::usableDpi (photo.properties.dpiY);
