@@ -3,6 +3,8 @@
 // pictures never carry it. Damaged or missing profiles leave the pixels.
 #include "platform/ColorProfiles.h"
 
+#include "tests/platform/ProfileBytes.h"
+
 #include <gtest/gtest.h>
 
 #include <lcms2.h>
@@ -22,12 +24,7 @@ std::vector<uint8_t> wideGamutProfile()
     cmsToneCurve* curves[3] = { gamma, gamma, gamma };
     cmsHPROFILE profile = cmsCreateRGBProfile (&white, &primaries, curves);
     cmsFreeToneCurve (gamma);
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem (profile, nullptr, &size);
-    std::vector<uint8_t> bytes (size);
-    cmsSaveProfileToMem (profile, bytes.data(), &size);
-    cmsCloseProfile (profile);
-    return bytes;
+    return quillet::test::takeProfileBytes (profile);
 }
 
 DecodedImage colours()

@@ -6,6 +6,8 @@
 #include "platform/ImageMetadata.h"
 
 #include <gtest/gtest.h>
+#include "tests/platform/ProfileBytes.h"
+
 #include <lcms2.h>
 
 #include <sys/stat.h>
@@ -26,13 +28,7 @@ struct ScratchFolder
 
 std::vector<uint8_t> srgbProfile()
 {
-    auto* profile = cmsCreate_sRGBProfile();
-    cmsUInt32Number size = 0;
-    cmsSaveProfileToMem (profile, nullptr, &size);
-    std::vector<uint8_t> bytes (size);
-    cmsSaveProfileToMem (profile, bytes.data(), &size);
-    cmsCloseProfile (profile);
-    return bytes;
+    return quillet::test::takeProfileBytes (cmsCreate_sRGBProfile());
 }
 
 /** Largest difference of one channel over the picture (alpha included unless told). */
