@@ -44,12 +44,6 @@ Photo read (const juce::File& file)
         photo.error = result.failed() ? result.getErrorMessage() : juce::String ("The file holds no picture.");
         return photo;
     }
-    if ((long long) decoded.width * (long long) decoded.height * 4 > maximumPixelBytes)
-    {
-        photo.error = "The photo is larger than this program handles ("
-                      + juce::String (decoded.width) + " x " + juce::String (decoded.height) + " pixels).";
-        return photo;
-    }
 
     // Work and save in sRGB: a photo's own profile goes here.
     quillet::platform::convertToSrgb (decoded);

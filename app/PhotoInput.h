@@ -12,8 +12,6 @@ class SxImageRgbaBytes;
     only once a photo has really been read. */
 namespace quillet::app::photoInput
 {
-/** At most 1 GiB of RGBA pixel data (about 268 million pixels). */
-constexpr long long maximumPixelBytes = 1LL << 30;
 /** The types the Get Photo chooser offers (any case). */
 constexpr const char* chooserPatterns = "*.nef;*.cr2;*.jpeg;*.jpg;*.png;*.tiff;*.tif;*.psd";
 /** The raw copy of the unedited photo in the program's data folder. */
@@ -28,7 +26,8 @@ struct Photo
     juce::String error;
 };
 
-/** Decodes the file; never changes anything else. */
+/** Decodes the file (photos larger than the decoder's limit are refused
+    before their pixels are read); never changes anything else. */
 Photo read (const juce::File& file);
 
 /** Writes the unedited copy; when that fails the previous one is removed so

@@ -22,8 +22,9 @@ InclusiveRect merged (const InclusiveRect& a, const InclusiveRect& b)
              juce::jmax (a.bottom, b.bottom) };
 }
 
-/** The mask fitted like the preview source, through an RGBA copy. */
-SxImageAlphaByte* fittedMask (const SxImageAlphaByte& mask, int width, int height)
+/** The mask fitted like the preview source (through an RGBA copy) and
+    turned around: 255 where the host's selection leaves the photo alone. */
+SxImageAlphaByte* fittedOutsideMask (const SxImageAlphaByte& mask, int width, int height)
 {
     SxImageRgbaBytes grey (mask.width, mask.height);
     grey.fromAlphaByte (mask);
@@ -32,7 +33,7 @@ SxImageAlphaByte* fittedMask (const SxImageAlphaByte& mask, int width, int heigh
                                      InclusiveRect::wholeImage (width, height), 1);
     auto* result = new SxImageAlphaByte (width, height);
     for (int i = 0; i < width * height; ++i)
-        result->data[i] = fitted.data[(size_t) i * 4 + 1]; // the red byte
+        result->data[i] = (uint8_t) (255 - fitted.data[(size_t) i * 4 + 1]); // the red byte
     return result;
 }
 } // namespace
@@ -127,7 +128,7 @@ RenderScheduler::~RenderScheduler()
     releaseBuffer (previewSource);
     releaseBuffer (previewResult);
     releaseBuffer (fullResult);
-    for (auto** mask : { &hostMask, &previewHostMask })
+    for (auto** mask : { &hostMask, &previewOutsideMask })
         if (*mask != nullptr)
         {
             (*mask)->release();
@@ -147,7 +148,6 @@ bool RenderScheduler::setWorkingImage (SxImageRgbaBytes* workingImage)
     if (workingImage == nullptr || workingImage->isEmpty())
         return false;
     waitForPreview();
-    pending.reset();
 
     auto* source = PreviewSource::create (workingImage);
     if (source == nullptr)
@@ -157,8 +157,7 @@ bool RenderScheduler::setWorkingImage (SxImageRgbaBytes* workingImage)
     previewSource = source;
     releaseBuffer (previewResult);
     releaseBuffer (fullResult);
-    if (hostMask != nullptr)
-        setHostMask (hostMask), void();
+    setHostMask (hostMask); // refitted to the new preview size
 
     if (auto* sourceLayer = manager.getSourceLayer())
         sourceLayer->setPhoto (previewSource);
@@ -175,11 +174,11 @@ void RenderScheduler::setHostMask (SxImageAlphaByte* mask)
             hostMask->release();
         hostMask = mask;
     }
-    if (previewHostMask != nullptr)
-        previewHostMask->release();
-    previewHostMask = nullptr;
+    if (previewOutsideMask != nullptr)
+        previewOutsideMask->release();
+    previewOutsideMask = nullptr;
     if (hostMask != nullptr && previewSource != nullptr)
-        previewHostMask = fittedMask (*hostMask, previewSource->width, previewSource->height);
+        previewOutsideMask = fittedOutsideMask (*hostMask, previewSource->width, previewSource->height);
 }
 
 //==============================================================================
@@ -268,16 +267,12 @@ void RenderScheduler::keepPreviewResult (const SxImageRgbaBytes* top, const Incl
     }
 
     // Unselected areas of a host's picture stay unprocessed.
-    if (previewHostMask != nullptr && previewSource != nullptr)
+    if (previewOutsideMask != nullptr && previewSource != nullptr)
     {
-        SxImageRgbaBytes photo (*previewSource);
-        SxImageAlphaByte outside (previewHostMask->width, previewHostMask->height);
-        for (int i = 0; i < outside.width * outside.height; ++i)
-            outside.data[i] = (uint8_t) (255 - previewHostMask->data[i]);
         std::optional<InclusiveRect> limit;
         if (region != nullptr)
             limit = *region;
-        compositeThroughMask (previewResult, &photo, &outside, limit);
+        compositeThroughMask (previewResult, previewSource, previewOutsideMask, limit);
     }
 }
 
@@ -313,18 +308,14 @@ void RenderScheduler::previewThreadFinished (juce::Thread* finished)
 
 void RenderScheduler::waitForPreview()
 {
-    // The completion message will find nothing to do.
-    while (thread != nullptr)
-    {
-        auto* running = thread.get();
-        running->waitForThreadToExit (-1);
-        const auto keep = pending;
-        pending.reset();
-        previewThreadFinished (running);
-        pending = keep;
-        if (thread != nullptr)
-            break;
-    }
+    if (thread == nullptr)
+        return;
+    // A remembered request is dropped: the caller renders anew. The
+    // completion message will then find nothing to do.
+    auto* running = thread.get();
+    running->waitForThreadToExit (-1);
+    pending.reset();
+    previewThreadFinished (running);
 }
 
 //==============================================================================
@@ -358,7 +349,6 @@ bool RenderScheduler::renderFullSize()
     if (working == nullptr || previewSource == nullptr)
         return false;
     waitForPreview();
-    pending.reset();
     hideIndicator();
 
     rendering = true;

@@ -69,7 +69,6 @@ public:
     /** A selection mask from a host at working size (taken over; null
         removes it): unselected areas keep the unprocessed photo. */
     void setHostMask (SxImageAlphaByte* mask);
-    const SxImageAlphaByte* getPreviewHostMask() const noexcept { return previewHostMask; }
 
     /** Starts a background preview of the region (whole image when empty),
         or remembers it while one runs. */
@@ -104,6 +103,7 @@ private:
     /** Keeps a copy of the stack's top image as the preview result, with the
         host mask applied inside the region. */
     void keepPreviewResult (const SxImageRgbaBytes* top, const InclusiveRect* region);
+    /** Waits for a running preview and delivers its completion now. */
     void waitForPreview();
     static void releaseBuffer (SxImageRgbaBytes*& buffer);
 
@@ -117,7 +117,9 @@ private:
     SxImageRgbaBytes* previewResult = nullptr;
     SxImageRgbaBytes* fullResult = nullptr;
     SxImageAlphaByte* hostMask = nullptr;
-    SxImageAlphaByte* previewHostMask = nullptr;
+    /** The host mask fitted to the preview and turned around: where the
+        unprocessed photo shows. */
+    SxImageAlphaByte* previewOutsideMask = nullptr;
 
     std::unique_ptr<RenderThread> thread;
     std::optional<InclusiveRect> pending;

@@ -23,9 +23,11 @@ namespace quillet::platform
 class ImageDecoder
 {
 public:
-    /** Larger images are refused before any pixel memory is taken. */
+    /** Larger images are refused before any pixel memory is taken: at most
+        1 GiB of RGBA pixel data (about 268 million pixels), the one size
+        limit of photos in the program. */
     static constexpr int maximumSide = 30000;
-    static constexpr int64_t maximumPixels = int64_t { 1 } << 30;
+    static constexpr int64_t maximumPixels = int64_t { 1 } << 28;
 
     /** Decodes the first image of the file into `image`. On failure `image`
         is left empty and the result carries a message naming the file. */

@@ -225,6 +225,9 @@ TEST_F (ImageCodecDecode, BrokenMissingAndForeignFilesGiveAnErrorNamingTheFile)
 
     TiffFixture huge { 40000, 40000, 1, 8, 1, 1 };
     huge.pixels = { 1, 2, 3 };
+    // Sides within reach, but more than 1 GiB of RGBA pixels.
+    TiffFixture tooManyPixels { 20000, 20000, 1, 8, 1, 1 };
+    tooManyPixels.pixels = { 1, 2, 3 };
 
     const std::pair<juce::File, const char*> cases[] = {
         { write ("truncated.png", firstBytes (png, png.getSize() / 2)), "truncated.png" },
@@ -237,6 +240,7 @@ TEST_F (ImageCodecDecode, BrokenMissingAndForeignFilesGiveAnErrorNamingTheFile)
         { folder.getChildFile ("missing.png"), "missing.png" },
         { folder, "decode-test" },
         { write ("huge.tif", huge.bytes()), "huge.tif" },
+        { write ("many-pixels.tif", tooManyPixels.bytes()), "many-pixels.tif" },
     };
     for (const auto& [file, name] : cases)
     {
@@ -244,6 +248,7 @@ TEST_F (ImageCodecDecode, BrokenMissingAndForeignFilesGiveAnErrorNamingTheFile)
         EXPECT_TRUE (message.contains (name)) << message;
     }
     EXPECT_TRUE (decodeError (folder.getChildFile ("huge.tif")).contains ("too large"));
+    EXPECT_TRUE (decodeError (folder.getChildFile ("many-pixels.tif")).contains ("too large"));
     EXPECT_TRUE (decodeError (folder.getChildFile ("empty.jpg")).contains ("empty"));
 }
 
