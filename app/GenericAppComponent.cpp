@@ -61,6 +61,7 @@ GenericAppComponent::~GenericAppComponent()
     // tools down while the panel that shows them exists, then give them back
     // so that nothing there points at this component any more.
     setCurrentTool (nullptr);
+    panTool.reset();
     if (layout != nullptr)
         layout->getEffectPanel().clearLayer();
     for (auto* category : effectCategories)
@@ -122,6 +123,7 @@ void GenericAppComponent::initialiseComponent()
     documentView->setSettings (getSettings());
     documentView->setLayerManager (layerManager.get());
     addAndMakeVisible (*documentView);
+    panTool = createPanTool();
     writeQueue = std::make_unique<ImageWriteQueue> ([this] (const juce::File& target, const juce::Result& result) {
         if (result.wasOk())
             return;
@@ -399,6 +401,10 @@ void GenericAppComponent::prepareDocument (bool markFresh)
     layerManager->sourceReplaced();
     if (currentEffect == nullptr)
         selectEffect (0, false);
+    // A new photo: the effect starts over with a cleared mask of its size
+    // (the first effect is only now in the stack, so it needs telling too).
+    if (currentEffect != nullptr)
+        currentEffect->releaseImages();
     showingOriginal = false;
     documentView->setImage (renderScheduler->getPreviewSource());
     documentView->fit (false);
@@ -553,24 +559,6 @@ void GenericAppComponent::endToolMode()
         enableControls();
     else
         applyControlState();
-}
-
-void GenericAppComponent::setCurrentTool (SxTool* tool)
-{
-    if (tool == currentTool)
-        return;
-    if (currentTool != nullptr)
-        currentTool->setActive (false);
-    currentTool = tool;
-    if (currentTool != nullptr)
-    {
-        currentTool->setView (documentView.get());
-        currentTool->setActive (true);
-    }
-    if (documentView != nullptr)
-        documentView->setCurrentTool (currentTool);
-    if (layout != nullptr)
-        layout->getToolTabs().setCurrentTool (currentTool, true);
 }
 
 juce::Component* GenericAppComponent::getDocumentView()

@@ -206,7 +206,17 @@ public:
     // SxToolOwnerCallback
     SxTool* getCurrentTool() override { return currentTool; }
     void setCurrentTool (SxTool* tool) override;
-    SxTool* getPanTool() override { return nullptr; }
+    SxTool* getPanTool() override;
+    juce::Array<SxTool*> getGlobalTools() override;
+    void renderToolRegion (const InclusiveRect& region) override;
+    void toolDeleted (SxTool* tool) override;
+
+    // Keys: Space holds the pan tool; others go to the layer, then the tool.
+    bool keyPressed (const juce::KeyPress& key) override;
+    bool keyStateChanged (bool isKeyDown) override;
+    /** The Space key went up: the tool it replaced comes back. */
+    void spaceReleased();
+    bool isSpaceHeld() const noexcept { return spaceHeld; }
 
     // Rendering.
     /** A background preview of the region (whole image without one). */
@@ -308,7 +318,13 @@ protected:
     juce::OwnedArray<EffectCategory> effectCategories;
     int selectedCategory = -1;
     Layer* currentEffect = nullptr;
+    /** The one tool every effect shares; first in the tool row. */
+    std::unique_ptr<SxTool> panTool;
+    static std::unique_ptr<SxTool> createPanTool();
     SxTool* currentTool = nullptr;
+    /** The tool Space replaced, restored when Space goes up. */
+    SxTool* toolBeforeSpace = nullptr;
+    bool spaceHeld = false;
     SxTool* toolModeTool = nullptr;
     /** Set while a host's stored edit is replayed: no controls are built. */
     bool hostReplayRunning = false;

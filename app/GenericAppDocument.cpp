@@ -189,6 +189,34 @@ juce::Rectangle<float> GenericAppDocument::getImageRectangle() const
     return geometry::imageRectangle (displayed->width, displayed->height, zoom, pan);
 }
 
+juce::Rectangle<int> GenericAppDocument::getPictureArea() const
+{
+    return displayed != nullptr ? juce::Rectangle<int> (displayed->width, displayed->height) : juce::Rectangle<int>();
+}
+
+juce::Point<float> GenericAppDocument::viewToPicture (juce::Point<float> viewPoint) const
+{
+    return geometry::viewToPicture (viewPoint, zoom, pan);
+}
+
+SxToolEvent GenericAppDocument::describeEvent (const juce::MouseEvent& e) const
+{
+    SxToolEvent event;
+    event.position = e.position;
+    event.pressPosition = e.mouseDownPosition;
+    event.clickCount = e.getNumberOfClicks();
+    event.pressure = SxToolEvent::usablePressure (e.isPressureValid(), e.pressure);
+    for (int i = 0; i < activePointers.size(); ++i)
+    {
+        const auto& source = activePointers.getReference (i);
+        if (source == e.source)
+            event.pointerIndex = i;
+        event.pressedPointers.add ({ getLocalPoint (nullptr, source.getScreenPosition()),
+                                     getLocalPoint (nullptr, source.getLastMouseDownPosition()) });
+    }
+    return event;
+}
+
 float GenericAppDocument::getImageScale() const
 {
     return displayed != nullptr ? (float) juce::jmax (displayed->width, displayed->height) / 1024.0f : 1.0f;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "imaging/InclusiveRect.h"
+#include "layers/tools/SxToolView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -30,7 +31,8 @@ public:
     changes take the message-manager lock. There is one view per process. */
 class GenericAppDocument : public juce::Component,
                            public juce::Button::Listener,
-                           public juce::MultiTimer
+                           public juce::MultiTimer,
+                           public SxToolView
 {
 public:
     static constexpr int animationTimerId = 100;
@@ -70,21 +72,27 @@ public:
     float getImageScale() const;
 
     // Zoom and pan.
-    float getZoom() const noexcept { return zoom; }
+    float getZoom() const override { return zoom; }
     juce::Point<float> getPan() const noexcept { return pan; }
     void zoomIn();
     void zoomOut();
-    void setZoom (bool animated, float requestedZoom);
+    void setZoom (bool animated, float requestedZoom) override;
     /** Keeps the view point over the same picture point. */
-    void zoomAtPoint (juce::Point<float> viewPoint, bool animated, float newZoom);
-    void fit (bool animated);
+    void zoomAtPoint (juce::Point<float> viewPoint, bool animated, float newZoom) override;
+    void fit (bool animated) override;
     void actualSize();
-    void panBy (juce::Point<float> delta);
+    void panBy (juce::Point<float> delta) override;
+
+    // What tools ask of the view.
+    juce::Component& getViewComponent() override { return *this; }
+    juce::Rectangle<int> getPictureArea() const override;
+    juce::Point<float> viewToPicture (juce::Point<float> viewPoint) const override;
+    SxToolEvent describeEvent (const juce::MouseEvent& e) const override;
     bool isAnimating() const { return isTimerRunning (animationTimerId); }
 
     // Who takes part.
-    void setCurrentTool (SxTool* tool) noexcept { currentTool = tool; }
-    SxTool* getCurrentTool() const noexcept { return currentTool; }
+    void setCurrentTool (SxTool* tool) override { currentTool = tool; }
+    SxTool* getCurrentTool() const override { return currentTool; }
     void setMouseIntercept (GenericAppDocumentMouseInterceptCallback* intercept) noexcept { mouseIntercept = intercept; }
     GenericAppDocumentMouseInterceptCallback* getMouseIntercept() const noexcept { return mouseIntercept; }
     void setPaintCallback (GenericAppDocumentPaintCallback* callback) noexcept { paintCallback = callback; }

@@ -115,4 +115,8 @@ juce::Point<float> clampPan (juce::Point<float> pan, float pictureWidth, float p
 {
     return panBy (pan, {}, pictureWidth, pictureHeight, viewWidth, viewHeight);
 }
+juce::Point<float> viewToPicture (juce::Point<float> viewPoint, float zoom, juce::Point<float> pan)
+{
+    return zoom > 0.0f ? (viewPoint - pan) / zoom : juce::Point<float>();
+}
 } // namespace quillet::app::viewGeometry

@@ -27,6 +27,9 @@ juce::Point<int> fitBox (int w, int h, int boxW, int boxH);
 /** Where a width x height picture is drawn at that zoom and pan. */
 juce::Rectangle<float> imageRectangle (int width, int height, float zoom, juce::Point<float> pan);
 
+/** A view point as picture pixels (the picture's top-left is at pan). */
+juce::Point<float> viewToPicture (juce::Point<float> viewPoint, float zoom, juce::Point<float> pan);
+
 /** The zoom and pan that fit the picture into the view (0.95 of it),
     centred. Nothing (zoom 0) when the view or the picture has no area. */
 struct Placement

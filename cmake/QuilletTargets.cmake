@@ -27,9 +27,16 @@ function(quillet_add_tests name)
     set(exe test_${name}_${base})
     add_executable(${exe} ${src})
     target_link_libraries(${exe} PRIVATE ${name} quillet_test_main GTest::gtest GTest::gmock)
+    # Tests that drive the real X pointer run alone: another test's window
+    # could appear under the pointer.
+    set(serial FALSE)
+    file(STRINGS ${src} serial_marker REGEX "QUILLET_TEST_RUN_SERIAL")
+    if(serial_marker)
+      set(serial TRUE)
+    endif()
     gtest_discover_tests(${exe}
       DISCOVERY_MODE PRE_TEST
       DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS ${name} TIMEOUT 600)
+      PROPERTIES LABELS ${name} TIMEOUT 600 RUN_SERIAL ${serial})
   endforeach()
 endfunction()

@@ -58,6 +58,10 @@ void resize (SxImageRgbaBytes* buffer, int newWidth, int newHeight, int type);
 /** Replaces the pixels with an image of targetRect's size covered by the old
     image scaled with its aspect ratio kept and centred (overflow cut evenly). */
 void resizeToFill (SxImageRgbaBytes* buffer, const InclusiveRect& targetRect, int type);
+/** A new mask of width by height bytes resampled bilinearly from mask (the
+    bytes share the colour resampler through an opaque grey image); zeroed
+    when mask is empty. The caller owns the result. */
+SxImageAlphaByte* resampledAlphaBilinear (const SxImageAlphaByte& mask, int width, int height);
 
 // Compositing (dst changes in place; rect, when given, limits the pixels visited)
 

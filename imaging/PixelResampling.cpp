@@ -2,6 +2,7 @@
 
 #include "imaging/PixelSpan.h"
 #include "imaging/RowParallel.h"
+#include "imaging/SxImageAlphaByte.h"
 #include "imaging/SxImageRgbaBytes.h"
 
 #include <algorithm>
@@ -333,4 +334,24 @@ void resampleRect (SxImageRgbaBytes* dst, const SxImageRgbaBytes* src,
         case resampleAreaAverage: averageAreas (*dst, *src, span, xs, ys); break;
         default:                  resampleBilinearly (*dst, *src, span, xs, ys); break;
     }
+}
+
+SxImageAlphaByte* resampledAlphaBilinear (const SxImageAlphaByte& mask, int width, int height)
+{
+    auto* result = new SxImageAlphaByte (width, height);
+    if (result->data == nullptr || mask.data == nullptr || mask.width <= 0 || mask.height <= 0)
+        return result;
+
+    SxImageRgbaBytes grey (mask.width, mask.height);
+    grey.fromAlphaByte (mask);
+    resize (&grey, width, height, resampleBilinear);
+
+    for (int y = 0; y < height; ++y)
+    {
+        const uint8_t* in = grey.getLine (y);
+        uint8_t* out = result->getLine (y);
+        for (int x = 0; x < width; ++x)
+            out[x] = in[(size_t) x * 4 + 1];
+    }
+    return result;
 }

@@ -66,28 +66,6 @@ namespace
         return image != nullptr && image->width == width && image->height == height;
     }
 
-    /** The mask resampled bilinearly to a new size (the byte buffers share
-        the colour buffers' resampler through an opaque grey image). */
-    SxImageAlphaByte* resampledMask (const SxImageAlphaByte& mask, int width, int height)
-    {
-        auto* result = new SxImageAlphaByte (width, height);
-        if (result->data == nullptr || mask.data == nullptr || mask.width <= 0 || mask.height <= 0)
-            return result;
-
-        SxImageRgbaBytes grey (mask.width, mask.height);
-        grey.fromAlphaByte (mask);
-        resize (&grey, width, height, resampleBilinear);
-
-        for (int y = 0; y < height; ++y)
-        {
-            const uint8_t* in = grey.getLine (y);
-            uint8_t* out = result->getLine (y);
-            for (int x = 0; x < width; ++x)
-                out[x] = in[(size_t) x * 4 + 1];
-        }
-        return result;
-    }
-
     /** Whether any byte of the mask lets the photo through. */
     bool maskShowsPhoto (const SxImageAlphaByte* mask)
     {
@@ -234,7 +212,7 @@ void QuilletEffect::resampleSharedMask (int width, int height)
         || (state.mask->width == width && state.mask->height == height))
         return;
 
-    auto* resampled = resampledMask (*state.mask, width, height);
+    auto* resampled = resampledAlphaBilinear (*state.mask, width, height);
     SharedState::releaseBuffer (state.mask);
     state.mask = resampled;
 }
@@ -304,7 +282,7 @@ void QuilletEffect::sourcesSwapped (const SxImageRgbaBytes* newSource, bool toFu
     // composition is left out for it anyway.
     SharedState::releaseBuffer (state.fullSizeMask);
     if (maskShowsPhoto (state.mask))
-        state.fullSizeMask = resampledMask (*state.mask, newSource->width, newSource->height);
+        state.fullSizeMask = resampledAlphaBilinear (*state.mask, newSource->width, newSource->height);
 }
 
 void QuilletEffect::releaseStrokes()

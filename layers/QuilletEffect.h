@@ -2,11 +2,13 @@
 
 #include "layers/Layer.h"
 #include "layers/QuilletEffectParameters.h"
+#include "layers/tools/SxBrushToolCallback.h"
 
 #include <functional>
 #include <memory>
 
 class QuilletStageCache;
+class SxBrushTool;
 class SxImageAlphaByte;
 class SxLabelSlider;
 class SxSlider;
@@ -29,7 +31,8 @@ class SxSlider;
     Ownership: strokes, boostedPhoto and the shared masks are owned (one
     reference each); controls live on the tab pages (owned by the Layer);
     the labelled-slider and brush-slider pointers only point at them. */
-class QuilletEffect : public Layer
+class QuilletEffect : public Layer,
+                      public SxBrushLineToolCallback
 {
 public:
     QuilletEffect();
@@ -72,14 +75,18 @@ public:
     // Effect hooks
 
     /** The shared mask, or null before a photo arrived. */
-    virtual SxImageAlphaByte* getMask() const;
+    SxImageAlphaByte* getMask() const override;
     /** Called at the start of every render with its scale; nothing here. */
     virtual void renderScaleChanged (float) {}
 
     // What the brush tools ask of the object whose mask they paint.
-    juce::Point<float> mapPoint (juce::Point<float> photoPoint) const { return photoPoint; }
-    float stampSpacing (float stampWidth) const { return stampWidth / 5.0f; }
-    void strokeFinished (SxTool*) {}
+    juce::Point<float> mapPoint (juce::Point<float> photoPoint) const override { return photoPoint; }
+    float stampSpacing (float stampWidth) const override { return stampWidth / 5.0f; }
+    void strokeFinished (SxTool*) override {}
+
+    /** The brush tools while the panel is open, else null. */
+    SxBrushTool* getBrushOnTool() const noexcept { return brushOnTool; }
+    SxBrushTool* getBrushOffTool() const noexcept { return brushOffTool; }
 
     //==========================================================================
     // Parameters and shared values
@@ -136,6 +143,8 @@ private:
 
     /** Mask buttons and brush sliders; false for any other control. */
     bool handleBrushControl (juce::Component* control);
+    SxBrushTool* makeBrushTool (int kind);
+    void buildBrushOptions (SxBrushTool& tool, int panelNumber);
     void stepBrushSize (int direction);
     void showBrushValues();
 
@@ -162,8 +171,8 @@ private:
 
     SxImageRgbaBytes* boostedPhoto = nullptr;
     SxImageRgbaBytes* strokes = nullptr;
-    SxTool* brushOnTool = nullptr;
-    SxTool* brushOffTool = nullptr;
+    SxBrushTool* brushOnTool = nullptr;
+    SxBrushTool* brushOffTool = nullptr;
     SxSlider* brushOnSizeSlider = nullptr;
     SxSlider* brushOffSizeSlider = nullptr;
     SxSlider* brushOnOpacitySlider = nullptr;

@@ -1,4 +1,4 @@
-// The line-art effect's parameter panel, its brush and mask controls and its keys.
+// The line-art effect's parameter panel.
 
 #include "layers/QuilletEffect.h"
 
@@ -20,44 +20,6 @@ namespace
     constexpr int segmentHeight = 48;
     constexpr int rowGap = 8;
 
-    /** What a mask button does to every mask byte. */
-    enum class MaskCommand
-    {
-        none,
-        fill,     // 0 everywhere: the effect shows
-        clear,    // 255 everywhere: the photo shows
-        invert
-    };
-
-    MaskCommand maskCommandFor (const juce::String& name)
-    {
-        if (name == "fillButton1" || name == "fillButton2" || name == "resetBrushButton")
-            return MaskCommand::fill;
-        if (name == "clearButton1" || name == "clearButton2")
-            return MaskCommand::clear;
-        if (name == "invertButton1" || name == "invertButton2")
-            return MaskCommand::invert;
-        return MaskCommand::none;
-    }
-
-    void applyMaskCommand (SxImageAlphaByte& mask, MaskCommand command)
-    {
-        if (mask.data == nullptr)
-            return;
-
-        const size_t count = mask.byteCount();
-        switch (command)
-        {
-            case MaskCommand::fill:   std::fill (mask.data, mask.data + count, (uint8_t) 0); break;
-            case MaskCommand::clear:  std::fill (mask.data, mask.data + count, (uint8_t) 255); break;
-            case MaskCommand::invert:
-                for (size_t i = 0; i < count; ++i)
-                    mask.data[i] = (uint8_t) (255 - mask.data[i]);
-                break;
-            case MaskCommand::none:   break;
-        }
-    }
-
     /** A row of two controls side by side; it owns them and passes model
         updates on to them. */
     class ControlRow : public SxComponent
@@ -74,51 +36,7 @@ namespace
         }
     };
 
-    /** One key press of '[' or ']' moves the brush size by this much. */
-    constexpr int brushSizeStep = (int) (QuilletEffect::brushSizeMaximum * 0.05);
-
-    std::atomic<int>& sharedBrushSize()
-    {
-        static std::atomic<int> size { 120 };
-        return size;
-    }
-
-    std::atomic<float>& sharedBrushOnOpacity()
-    {
-        static std::atomic<float> opacity { 0.75f };
-        return opacity;
-    }
-
-    std::atomic<float>& sharedBrushOffOpacity()
-    {
-        static std::atomic<float> opacity { 0.5f };
-        return opacity;
-    }
-
-    /** Whether each brush tool was active when the panel last closed; at
-        program start the removing tool is. */
-    bool brushOnWasActive = false;
-    bool brushOffWasActive = true;
 } // namespace
-
-//==============================================================================
-// Shared brush values
-
-int QuilletEffect::getBrushSize() { return sharedBrushSize().load(); }
-float QuilletEffect::getBrushOnOpacity() { return sharedBrushOnOpacity().load(); }
-float QuilletEffect::getBrushOffOpacity() { return sharedBrushOffOpacity().load(); }
-
-void QuilletEffect::setBrushSize (int size)
-{
-    sharedBrushSize() = juce::jlimit (brushSizeMinimum, brushSizeMaximum, size);
-}
-
-void QuilletEffect::setBrushOpacities (float onOpacity, float offOpacity)
-{
-    const auto usable = [] (float value, float fallback) { return std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : fallback; };
-    sharedBrushOnOpacity() = usable (onOpacity, sharedBrushOnOpacity().load());
-    sharedBrushOffOpacity() = usable (offOpacity, sharedBrushOffOpacity().load());
-}
 
 juce::String QuilletEffect::lightenCaption (int strokeStyle)
 {
@@ -244,46 +162,6 @@ void QuilletEffect::updateControls()
     showBrushValues();
 }
 
-void QuilletEffect::showBrushValues()
-{
-    const auto show = [] (SxSlider* slider, double value)
-    {
-        if (slider != nullptr)
-            slider->getSlider().setValue (value, juce::dontSendNotification);
-    };
-    show (brushOnSizeSlider, getBrushSize());
-    show (brushOffSizeSlider, getBrushSize());
-    show (brushOnOpacitySlider, getBrushOnOpacity());
-    show (brushOffOpacitySlider, getBrushOffOpacity());
-}
-
-void QuilletEffect::destroyControls()
-{
-    Layer::destroyControls();
-
-    brushOnWasActive = brushOnTool != nullptr && brushOnTool->isActive();
-    brushOffWasActive = brushOffTool != nullptr && brushOffTool->isActive();
-    if (brushOnTool != nullptr)
-        removeTool (brushOnTool);
-    if (brushOffTool != nullptr)
-        removeTool (brushOffTool);
-    brushOnTool = nullptr;
-    brushOffTool = nullptr;
-
-    // The sliders died with the tab pages and the tools' option panels.
-    brushOnSizeSlider = brushOffSizeSlider = nullptr;
-    brushOnOpacitySlider = brushOffOpacitySlider = nullptr;
-    lightenSlider = nullptr;
-    brightenLightSlider = nullptr;
-}
-
-void QuilletEffect::createTools()
-{
-    // The brush tools, their option panels and the choice of the current
-    // tool come with the brush tool class; until then only the modules are told.
-    Layer::createTools();
-}
-
 //==============================================================================
 // Changes
 
@@ -297,81 +175,3 @@ void QuilletEffect::controlChanged (juce::Component* control)
     requestRender();
 }
 
-bool QuilletEffect::handleBrushControl (juce::Component* control)
-{
-    if (control == nullptr)
-        return false;
-
-    const auto name = control->getName();
-
-    if (const auto command = maskCommandFor (name); command != MaskCommand::none)
-    {
-        if (auto* mask = getMask())
-            applyMaskCommand (*mask, command);
-        redrawResult();
-        notifyOwner();
-        return true;
-    }
-
-    if (auto* slider = dynamic_cast<juce::Slider*> (control))
-    {
-        if (name == brushSizeSliderName)
-        {
-            setBrushSize ((int) slider->getValue());
-            showBrushValues();
-            return true;
-        }
-        if (name == brushOnOpacitySliderName)
-        {
-            setBrushOpacities ((float) slider->getValue(), getBrushOffOpacity());
-            return true;
-        }
-        if (name == brushOffOpacitySliderName)
-        {
-            setBrushOpacities (getBrushOnOpacity(), (float) slider->getValue());
-            return true;
-        }
-    }
-    return false;
-}
-
-void QuilletEffect::stepBrushSize (int direction)
-{
-    setBrushSize (getBrushSize() + direction * brushSizeStep);
-    showBrushValues();
-    notifyOwner();
-}
-
-bool QuilletEffect::keyPressed (const juce::KeyPress& key)
-{
-    const int code = key.getKeyCode();
-    const auto character = key.getTextCharacter();
-
-    if (code == 'B' || code == 'b')
-    {
-        if (brushOnTool != nullptr && ! brushOnTool->isActive())
-            selectTool (brushOnTool);
-        return false;
-    }
-    if (code == 'E' || code == 'e')
-    {
-        if (brushOffTool != nullptr && ! brushOffTool->isActive())
-            selectTool (brushOffTool);
-        return false;
-    }
-    if (code == ']' || character == ']')
-    {
-        if (getBrushSize() == brushSizeMaximum)
-            return false;
-        stepBrushSize (1);
-        return true;
-    }
-    if (code == '[' || character == '[')
-    {
-        if (getBrushSize() == brushSizeMinimum)
-            return false;
-        stepBrushSize (-1);
-        return true;
-    }
-    return false;
-}

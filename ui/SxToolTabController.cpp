@@ -132,3 +132,19 @@ void SxToolTabController::toolActiveChanged (SxTool* tool, bool active)
             showOptionsOf (tool);
     }
 }
+
+void SxToolTabController::toolDeleted (SxTool* tool)
+{
+    if (tool == nullptr)
+        return;
+    if (currentTool == tool)
+    {
+        currentTool = nullptr;
+        inside->removeAllChildren();
+    }
+    if (shownTools.contains (tool))
+    {
+        shownTools.removeAllInstancesOf (tool);
+        removeChildComponent (tool);
+    }
+}

@@ -26,6 +26,8 @@ public:
     void rebuildTools (bool includeLayerTools, bool showOptions);
     void setCurrentTool (SxTool* tool, bool showOptions);
     SxTool* getCurrentTool() const noexcept { return currentTool; }
+    /** A tool is going: it leaves the row and is no longer current here. */
+    void toolDeleted (SxTool* tool);
     juce::Array<SxTool*> getShownTools() const { return shownTools; }
 
     /** Enables or disables the row, covering it while disabled. */

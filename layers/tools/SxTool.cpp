@@ -2,6 +2,7 @@
 
 #include "layers/tools/SxToolCallback.h"
 #include "layers/tools/SxToolOwnerCallback.h"
+#include "layers/tools/SxToolView.h"
 #include "ui/SxBoundsText.h"
 #include "ui/SxComponent.h"
 
@@ -21,6 +22,8 @@ SxTool::SxTool (const juce::String& name, const juce::Image& normalImage,
 SxTool::~SxTool()
 {
     removeListener (this);
+    if (auto* holder = SxToolOwnerCallback::getInstance())
+        holder->toolDeleted (this);
 }
 
 void SxTool::applyFaces()
@@ -44,6 +47,7 @@ void SxTool::toggle()
 
 void SxTool::setActive (bool shouldBeActive)
 {
+    const bool wasActive = active;
     active = shouldBeActive;
 
     if (toolCallback != nullptr)
@@ -51,8 +55,10 @@ void SxTool::setActive (bool shouldBeActive)
 
     applyFaces();
 
+    if (view != nullptr && wasActive && ! active && view->getCurrentTool() == this)
+        view->setCurrentTool (nullptr);
     if (view != nullptr && ! active)
-        view->setMouseCursor (juce::MouseCursor::NormalCursor);
+        view->getViewComponent().setMouseCursor (juce::MouseCursor::NormalCursor);
 }
 
 void SxTool::refreshOptions()
@@ -65,7 +71,25 @@ void SxTool::refreshOptions()
 void SxTool::repaintView()
 {
     if (view != nullptr)
-        view->repaint();
+        view->getViewComponent().repaint();
+}
+
+void SxTool::viewMouseDown (const juce::MouseEvent& e)
+{
+    if (view != nullptr)
+        pointerDown (view->describeEvent (e));
+}
+
+void SxTool::viewMouseDrag (const juce::MouseEvent& e)
+{
+    if (view != nullptr)
+        pointerDrag (view->describeEvent (e));
+}
+
+void SxTool::viewMouseUp (const juce::MouseEvent& e)
+{
+    if (view != nullptr)
+        pointerUp (view->describeEvent (e));
 }
 
 void SxTool::buttonClicked (juce::Button*)

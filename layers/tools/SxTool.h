@@ -1,11 +1,14 @@
 #pragma once
 
+#include "layers/tools/SxToolEvent.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <memory>
 
 class SxComponent;
 class SxToolCallback;
+class SxToolView;
 
 /** A tool: what a press, a drag and a release on the document view do,
     shown as a small image button in the tool row. A tool is active exactly
@@ -24,6 +27,7 @@ public:
         proportions, and the whole button rectangle takes clicks. */
     SxTool (const juce::String& name, const juce::Image& normalImage,
             const juce::Image& overImage, const juce::Image& downImage);
+    /** The holder forgets a tool that goes (current tool, view, tool row). */
     ~SxTool() override;
 
     /** The view's zoom or position changed; nothing by default. */
@@ -45,18 +49,28 @@ public:
     virtual void paintOver (juce::Graphics&, juce::Rectangle<float> /*imageArea*/) {}
 
     // Events of the document view, forwarded while this tool is current.
-    virtual void viewMouseUp (const juce::MouseEvent&) {}
+    // Press, drag and release reach the pointer operations below as plain
+    // data described by the view.
+    virtual void viewMouseUp (const juce::MouseEvent& e);
     virtual void viewMouseMove (const juce::MouseEvent&) {}
-    virtual void viewMouseDown (const juce::MouseEvent&) {}
-    virtual void viewMouseDrag (const juce::MouseEvent&) {}
+    virtual void viewMouseDown (const juce::MouseEvent& e);
+    virtual void viewMouseDrag (const juce::MouseEvent& e);
     virtual void viewMouseEnter (const juce::MouseEvent&) {}
     virtual void viewMouseExit (const juce::MouseEvent&) {}
+
+    virtual void pointerDown (const SxToolEvent&) {}
+    virtual void pointerDrag (const SxToolEvent&) {}
+    virtual void pointerUp (const SxToolEvent&) {}
+
+    /** Keys the main component passes on; no tool of this program takes
+        any (the button's own Return handling would toggle the tool). */
+    bool keyPressed (const juce::KeyPress&) override { return false; }
 
     bool isActive() const noexcept { return active; }
 
     /** The document view; not owned, may be null. */
-    juce::Component* getView() const noexcept { return view; }
-    void setView (juce::Component* newView) noexcept { view = newView; }
+    SxToolView* getView() const noexcept { return view; }
+    void setView (SxToolView* newView) noexcept { view = newView; }
 
     /** Told of every change of the active state; not owned, may be null. */
     void setToolCallback (SxToolCallback* callback) noexcept { toolCallback = callback; }
@@ -64,6 +78,14 @@ public:
 
     /** The tool's option controls ("toolUIComponent"), owned by the tool. */
     SxComponent& getOptionPanel() noexcept { return *optionPanel; }
+    /** Takes ownership of a control shown on the option panel (or inside
+        another option control); it goes with the tool. */
+    template <typename ComponentType>
+    ComponentType* ownOption (ComponentType* control)
+    {
+        optionControls.add (control);
+        return control;
+    }
 
     // juce::Button::Listener: a click on the tool's own button toggles it.
     void buttonClicked (juce::Button*) override;
@@ -74,9 +96,11 @@ protected:
     /** Shows the faces for the state (down face everywhere while active). */
     void applyFaces();
 
-    juce::Component* view = nullptr;
+    SxToolView* view = nullptr;
     SxToolCallback* toolCallback = nullptr;
     std::unique_ptr<SxComponent> optionPanel;
+    /** Declared after the panel so that they go first. */
+    juce::OwnedArray<juce::Component> optionControls;
     juce::Image normalFace, overFace, downFace;
     bool active = false;
 

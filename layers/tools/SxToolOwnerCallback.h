@@ -2,6 +2,7 @@
 
 #include <juce_core/juce_core.h>
 
+struct InclusiveRect;
 class SxTool;
 
 /** The holder of the current tool (the main component), as tools and layers
@@ -19,6 +20,15 @@ public:
     virtual SxTool* getPanTool() = 0;
     /** The tools every layer shares, shown first in the tool row. */
     virtual juce::Array<SxTool*> getGlobalTools() { return {}; }
+    /** Renders a region of the picture (picture pixels) at once: a brush
+        stroke's stamps. */
+    virtual void renderToolRegion (const InclusiveRect&) {}
+    /** A tool is being deleted: forget it wherever it is remembered. */
+    virtual void toolDeleted (SxTool* tool)
+    {
+        if (getCurrentTool() == tool)
+            setCurrentTool (nullptr);
+    }
 
     /** The registered holder, or null. Message thread only. */
     static SxToolOwnerCallback* getInstance();

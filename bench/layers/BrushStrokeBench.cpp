@@ -1,0 +1,144 @@
+// What one brush drag step costs on a real preview: the stamps into the
+// shared mask plus the region recomposition it asks for; and what building
+// the ring cursor costs. Run under xvfb-run (the cursor is a window-system
+// object): bench_layers --benchmark_filter=Brush
+#include "imaging/InclusiveRect.h"
+#include "layers/LayerCallback.h"
+#include "layers/LayerManager.h"
+#include "layers/LayerManagerCallback.h"
+#include "layers/QuilletEffect.h"
+#include "layers/StaticImageLayer.h"
+#include "imaging/SxImageAlphaByte.h"
+#include "layers/tools/SxBrush.h"
+#include "layers/tools/SxBrushTool.h"
+#include "layers/tools/SxToolOwnerCallback.h"
+#include "tests/imaging/SyntheticPhoto.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <optional>
+
+namespace
+{
+constexpr int previewWidth = 1501;
+constexpr int previewHeight = 1000;
+
+class Document : public LayerCallback,
+                 public LayerManagerCallback
+{
+public:
+    SxImageRgbaBytes* getWorkingImage() override { return photo; }
+    SxImageRgbaBytes* getStackInputImage() override { return photo; }
+    SxImageRgbaBytes* getCurrentResult() override { return nullptr; }
+    void layerChanged (Layer*) override {}
+    void selectTool (SxTool*) override {}
+    void redrawDocumentRegion (const InclusiveRect&) override {}
+    void render (bool, std::optional<InclusiveRect>) override {}
+    void renderRequested() override {}
+    float getScale() override { return (float) previewWidth / 1024.0f; }
+    void selectionChanged() override {}
+
+    SxImageRgbaBytes* photo = nullptr;
+};
+
+/** The main component's part: a stroke's region is recomposed at once. */
+class RegionRenderer : public SxToolOwnerCallback
+{
+public:
+    explicit RegionRenderer (LayerManager& m) : manager (m) { setInstance (this); }
+    ~RegionRenderer() override { setInstance (nullptr); }
+    SxTool* getCurrentTool() override { return nullptr; }
+    void setCurrentTool (SxTool*) override {}
+    SxTool* getPanTool() override { return nullptr; }
+    void renderToolRegion (const InclusiveRect& region) override { manager.render (&region, false, false); }
+
+    LayerManager& manager;
+};
+
+/** A rendered 1501 x 1000 preview stack, made once for the whole run. */
+struct PreviewStack
+{
+    PreviewStack() : photo (quillet::test::makeSyntheticPhoto (previewWidth, previewHeight))
+    {
+        document.photo = photo.get();
+        manager.appendLayer (new StaticImageLayer (photo.get()));
+        effect = new QuilletEffect();
+        effect->callback = &document;
+        manager.appendLayer (effect);
+        effect->setParameters (QuilletEffectParameters());
+        effect->releaseImages();
+        manager.fullSize = false;
+        manager.render (nullptr, false, false);
+    }
+
+    quillet::test::EffectBuffer photo;
+    Document document;
+    LayerManager manager { &document };
+    QuilletEffect* effect = nullptr;
+};
+
+PreviewStack& previewStack()
+{
+    static PreviewStack stack;
+    return stack;
+}
+
+juce::Image face()
+{
+    return juce::Image (juce::Image::ARGB, 8, 8, true);
+}
+
+/** One drag step that places one stamp of the given size (D = the spacing). */
+void BM_BrushDragStep (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    auto& stack = previewStack();
+    RegionRenderer renderer (stack.manager);
+    const float size = (float) state.range (0);
+
+    SxBrushTool tool ("brushOffTool", face(), face(), face(), SxBrushTool::removingKind);
+    tool.setOwner (stack.effect);
+    tool.setBrushSize (size);
+    tool.setBrushOpacity (0.5f);
+    const float spacing = stack.effect->stampSpacing ((float) tool.getBrush().getStamp().width);
+
+    const auto event = [] (juce::Point<float> at)
+    {
+        SxToolEvent e;
+        e.position = at;
+        e.pressPosition = at;
+        e.pressedPointers.add ({ at, at });
+        return e;
+    };
+    juce::Point<float> at (300.0f, 500.0f);
+    tool.pointerDown (event (at));
+    for (auto _ : state)
+    {
+        at.x += spacing;
+        if (at.x > previewWidth - 300.0f)
+            at.x = 300.0f;
+        tool.pointerDrag (event (at));
+    }
+    tool.pointerUp (SxToolEvent());
+}
+BENCHMARK (BM_BrushDragStep)->Arg (40)->Arg (120)->Arg (400)->Unit (benchmark::kMillisecond);
+
+/** The ring image and the cursor made from it, at size 400 and zoom 1. */
+void BM_BrushRingCursor (benchmark::State& state)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    // The X cursor is made when a window first shows it.
+    juce::Component window;
+    window.setSize (200, 200);
+    window.addToDesktop (0);
+    const int side = SxBrushTool::ringPixels ((float) state.range (0), 1.0f, 1.0f);
+    for (auto _ : state)
+    {
+        juce::MouseCursor cursor (juce::ScaledImage (SxBrushTool::makeRingImage (side), 2.0), { side / 4, side / 4 });
+        window.setMouseCursor (cursor);
+        window.updateMouseCursor();
+    }
+}
+BENCHMARK (BM_BrushRingCursor)->Arg (40)->Arg (400)->Unit (benchmark::kMillisecond);
+} // namespace

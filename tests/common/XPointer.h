@@ -1,0 +1,22 @@
+#pragma once
+
+/** The real X pointer of the test's display, moved and pressed through the
+    XTEST extension, and the cursor X shows, read back through XFixes. Each
+    call flushes to the server; the caller then lets the program's message
+    loop run so that the events arrive. */
+namespace quillet::test::xpointer
+{
+/** Whether the display and both extensions are there. */
+bool available();
+void moveTo (int screenX, int screenY);
+void press (int button = 1);
+void release (int button = 1);
+
+struct CursorImage
+{
+    bool valid = false;
+    int width = 0, height = 0;
+    int hotX = 0, hotY = 0;
+};
+CursorImage currentCursor();
+} // namespace quillet::test::xpointer
