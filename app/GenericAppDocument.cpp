@@ -440,6 +440,9 @@ void GenericAppDocument::paint (juce::Graphics& g)
     juce::DropShadow (juce::Colours::black.withAlpha (0.7f), 8, {}).drawForRectangle (g, area.expanded (4).withTrimmedRight (-1).withTrimmedBottom (-1));
 
     paintBackground (g, area);
+    // The user's background colour may be transparent, and images are drawn
+    // with the current colour's opacity.
+    g.setOpacity (1.0f);
     paintPicture (g, area);
     if (overlayACopy.isValid())
         g.drawImage (overlayACopy, area.toFloat());

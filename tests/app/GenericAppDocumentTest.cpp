@@ -161,6 +161,28 @@ TEST_F (GenericAppDocumentTest, TransparencyShowsGreyAndCheckerboardAndTheUserCo
     view.setSettings (nullptr);
 }
 
+TEST_F (GenericAppDocumentTest, AnOpaquePictureShowsOverTheTransparentDefaultBackground)
+{
+    // The default user colour has alpha 0; the picture must not take its opacity.
+    for (int y = 0; y < picture->height; ++y)
+    {
+        uint8_t* p = picture->getLine (y);
+        for (int x = 0; x < picture->width; ++x, p += 4)
+        {
+            p[0] = 255;
+            p[1] = 10;
+            p[2] = 200;
+            p[3] = 30;
+        }
+    }
+    view.setImage (picture);
+    view.fit (false);
+    const auto shown = view.createComponentSnapshot (view.getLocalBounds()).getPixelAt (500, 300);
+    EXPECT_NEAR (shown.getRed(), 10, 2);
+    EXPECT_NEAR (shown.getGreen(), 200, 2);
+    EXPECT_NEAR (shown.getBlue(), 30, 2);
+}
+
 TEST_F (GenericAppDocumentTest, TheInterceptTakesTheMouseAndTheToolGetsNothing)
 {
     RecordingTool tool;
