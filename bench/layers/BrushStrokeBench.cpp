@@ -1,7 +1,6 @@
 // What one brush drag step costs on a real preview: the stamps into the
 // shared mask plus the region recomposition it asks for; and what building
-// the ring cursor costs. Run under xvfb-run (the cursor is a window-system
-// object): bench_layers --benchmark_filter=Brush
+// the ring cursor costs: bench_layers --benchmark_filter=Brush
 #include "imaging/InclusiveRect.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManager.h"
@@ -124,20 +123,17 @@ void BM_BrushDragStep (benchmark::State& state)
 }
 BENCHMARK (BM_BrushDragStep)->Arg (40)->Arg (120)->Arg (400)->Unit (benchmark::kMillisecond);
 
-/** The ring image and the cursor made from it, at size 400 and zoom 1. */
+/** The ring image and the cursor made from it, at zoom 1: the drawing, the
+    cursor object, and the halving the X11 peer does before handing it to X. */
 void BM_BrushRingCursor (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI gui;
-    // The X cursor is made when a window first shows it.
-    juce::Component window;
-    window.setSize (200, 200);
-    window.addToDesktop (0);
     const int side = SxBrushTool::ringPixels ((float) state.range (0), 1.0f, 1.0f);
     for (auto _ : state)
     {
-        juce::MouseCursor cursor (juce::ScaledImage (SxBrushTool::makeRingImage (side), 2.0), { side / 4, side / 4 });
-        window.setMouseCursor (cursor);
-        window.updateMouseCursor();
+        const auto ring = SxBrushTool::makeRingImage (side);
+        juce::MouseCursor cursor (juce::ScaledImage (ring, 2.0), { side / 4, side / 4 });
+        benchmark::DoNotOptimize (ring.rescaled (side / 2, side / 2));
     }
 }
 BENCHMARK (BM_BrushRingCursor)->Arg (40)->Arg (400)->Unit (benchmark::kMillisecond);
