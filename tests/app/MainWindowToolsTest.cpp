@@ -75,6 +75,17 @@ protected:
         effect().updateControls();
     }
 
+    /** A real click at a screen point. */
+    void clickAt (juce::Point<int> screenPoint)
+    {
+        xpointer::moveTo (screenPoint.x, screenPoint.y);
+        run (100);
+        xpointer::press();
+        run (50);
+        xpointer::release();
+        run (200);
+    }
+
     void bringWindowToFront()
     {
         if (auto* window = component().getTopLevelComponent())
@@ -105,25 +116,13 @@ TEST_F (MainWindowTools, ClickingTheActiveToolsButtonLeavesNoToolAndTheNormalCur
     auto* brushOff = effect().getBrushOffTool();
     ASSERT_TRUE (brushOff->isActive());
 
-    const auto centre = brushOff->getScreenBounds().getCentre();
-    xpointer::moveTo (centre.x, centre.y);
-    run (100);
-    xpointer::press();
-    run (50);
-    xpointer::release();
-    run (200);
+    clickAt (brushOff->getScreenBounds().getCentre());
     EXPECT_EQ (component().getCurrentTool(), nullptr);
     EXPECT_FALSE (brushOff->isActive());
     EXPECT_EQ (view().getMouseCursor(), juce::MouseCursor (juce::MouseCursor::NormalCursor));
 
     // A click on the pan tool's button makes it current.
-    const auto panCentre = component().getPanTool()->getScreenBounds().getCentre();
-    xpointer::moveTo (panCentre.x, panCentre.y);
-    run (100);
-    xpointer::press();
-    run (50);
-    xpointer::release();
-    run (200);
+    clickAt (component().getPanTool()->getScreenBounds().getCentre());
     EXPECT_EQ (component().getCurrentTool(), component().getPanTool());
 }
 

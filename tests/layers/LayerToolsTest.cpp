@@ -4,6 +4,7 @@
 #include "layers/tools/SxToolCallback.h"
 #include "layers/tools/SxToolOwnerCallback.h"
 #include "tests/layers/LayerTestSupport.h"
+#include "tests/layers/ToolTestSupport.h"
 #include "ui/SxComponent.h"
 
 using namespace quillet::test;
@@ -12,28 +13,7 @@ namespace
 {
 /** The holder's part of the current-tool rule: the old tool goes inactive,
     the new one active. */
-class ToolHolder : public SxToolOwnerCallback
-{
-public:
-    ToolHolder() { setInstance (this); }
-    ~ToolHolder() override { setInstance (nullptr); }
-
-    SxTool* getCurrentTool() override { return current; }
-    void setCurrentTool (SxTool* tool) override
-    {
-        if (tool == current)
-            return;
-        if (current != nullptr)
-            current->setActive (false);
-        current = tool;
-        if (current != nullptr)
-            current->setActive (true);
-    }
-    SxTool* getPanTool() override { return panTool; }
-
-    SxTool* current = nullptr;
-    SxTool* panTool = nullptr;
-};
+using ToolHolder = RecordingToolHolder;
 
 class ToolRow : public SxToolCallback
 {

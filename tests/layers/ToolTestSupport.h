@@ -79,10 +79,11 @@ public:
         if (current != nullptr)
             current->setActive (true);
     }
-    SxTool* getPanTool() override { return nullptr; }
+    SxTool* getPanTool() override { return panTool; }
     void renderToolRegion (const InclusiveRect& region) override { renders.push_back (region); }
 
     SxTool* current = nullptr;
+    SxTool* panTool = nullptr;
     std::vector<InclusiveRect> renders;
 };
 
