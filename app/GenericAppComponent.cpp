@@ -8,6 +8,7 @@
 #include "app/OpenEventLog.h"
 #include "app/ImageSavePanel.h"
 #include "app/PhotoInput.h"
+#include "app/PresetBrowserController.h"
 #include "app/ThreadedActivityWindow.h"
 #include "imaging/PixelOperations.h"
 #include "app/ProductLinks.h"
@@ -218,6 +219,19 @@ void GenericAppComponent::finishContent()
     const int last = userSettings != nullptr ? userSettings->getIntValue (keys::lastCategory, 0) : 0;
     const auto* category = effectCategories[last];
     selectCategory (category != nullptr ? category->name : juce::String(), 0, false);
+    presetBrowser = std::make_unique<PresetBrowserController> (*this);
+}
+
+void GenericAppComponent::rebuildDefaultPresets()
+{
+    if (presetBrowser != nullptr)
+        presetBrowser->rebuildDefaultPresets();
+}
+
+void GenericAppComponent::renderRequestArrived()
+{
+    if (presetBrowser != nullptr)
+        presetBrowser->cancelPendingApply();
 }
 
 void GenericAppComponent::initialisationComplete()
@@ -225,6 +239,8 @@ void GenericAppComponent::initialisationComplete()
     setVisible (true);
     toFront (false);
     restorePanels();
+    if (presetBrowser != nullptr)
+        presetBrowser->restoreOpenState();
     startBackgroundWarmUp();
     // The preset and effect panels, the host picture and the notifications
     // join this phase as they arrive; until then the program is ready here.
