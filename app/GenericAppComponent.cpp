@@ -238,9 +238,10 @@ void GenericAppComponent::initialisationComplete()
 {
     setVisible (true);
     toFront (false);
-    restorePanels();
+    // The browser first: the effect panel's slide ends at its top.
     if (presetBrowser != nullptr)
         presetBrowser->restoreOpenState();
+    restorePanels();
     startBackgroundWarmUp();
     // The preset and effect panels, the host picture and the notifications
     // join this phase as they arrive; until then the program is ready here.

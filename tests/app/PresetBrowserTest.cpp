@@ -49,7 +49,10 @@ protected:
             browser().getScroller().setViewPosition (juce::jmax (0, target.getX() - 40), 0);
         const auto centre = component().getLocalPoint (&target, target.getLocalBounds().getCentre());
         SimulatedMouse mouse (component());
-        ASSERT_EQ (mouse.targetAt (centre), &target) << target.getName() << " is covered";
+        auto* reached = mouse.targetAt (centre);
+        ASSERT_EQ (reached, &target) << target.getName() << " is covered by "
+                                     << (reached != nullptr ? reached->getName() : juce::String ("nothing"))
+                                     << " at " << centre.toString();
         mouse.click (centre);
     }
 
