@@ -10,23 +10,13 @@
 #include "app/GenericAppComponent.h"
 #include "app/PresetBrowserController.h"
 #include "app/Quillet.h"
+#include "bench/tools/WindowBenchSupport.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
-namespace
-{
-juce::JUCEApplicationBase* createQuillet() { return new Quillet(); }
-
-double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
-
-void runUntil (const std::function<bool()>& done)
-{
-    while (! done())
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-}
-} // namespace
+using namespace quillet::bench;
 
 int main (int argc, char** argv)
 {
@@ -36,11 +26,8 @@ int main (int argc, char** argv)
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI framework;
-    juce::JUCEApplicationBase::createInstance = &createQuillet;
-    std::unique_ptr<Quillet> application (static_cast<Quillet*> (createQuillet()));
-    application->initialise ({});
+    auto application = startQuillet();
     auto& component = *application->getMainComponent();
-    runUntil ([&] { return component.isFullyInitialised(); });
     auto* browser = component.getPresetBrowser();
     if (browser == nullptr)
         return 3;
