@@ -14,6 +14,8 @@ inline constexpr const char* lastVersionNumber = "lastVersionNumber";
 inline constexpr const char* useImageLocation = quillet::ui::preferenceKeys::useImageLocation;
 inline constexpr const char* showToolTips = quillet::ui::preferenceKeys::showToolTips;
 inline constexpr const char* presetManagerOpened = "PresetManagerOpened";
+/** Favourite preset names, each followed by ";". */
+inline constexpr const char* presetFavString = "presetFavString";
 inline constexpr const char* effectControlComponentOpened = "effectControlComponentOpened";
 inline constexpr const char* lastNotifyValue = "lastNotifyValue";
 inline constexpr const char* lastCategory = "LastCategory";

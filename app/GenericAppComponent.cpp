@@ -8,6 +8,7 @@
 #include "app/OpenEventLog.h"
 #include "app/ImageSavePanel.h"
 #include "app/PhotoInput.h"
+#include "app/PresetBrowserController.h"
 #include "app/ThreadedActivityWindow.h"
 #include "imaging/PixelOperations.h"
 #include "app/ProductLinks.h"
@@ -220,12 +221,28 @@ void GenericAppComponent::finishContent()
     const int last = userSettings != nullptr ? userSettings->getIntValue (keys::lastCategory, 0) : 0;
     const auto* category = effectCategories[last];
     selectCategory (category != nullptr ? category->name : juce::String(), 0, false);
+    presetBrowser = std::make_unique<PresetBrowserController> (*this);
+}
+
+void GenericAppComponent::rebuildDefaultPresets()
+{
+    if (presetBrowser != nullptr)
+        presetBrowser->rebuildDefaultPresets();
+}
+
+void GenericAppComponent::renderRequestArrived()
+{
+    if (presetBrowser != nullptr)
+        presetBrowser->cancelPendingApply();
 }
 
 void GenericAppComponent::initialisationComplete()
 {
     setVisible (true);
     toFront (false);
+    // The browser first: the effect panel's slide ends at its top.
+    if (presetBrowser != nullptr)
+        presetBrowser->restoreOpenState();
     restorePanels();
     startBackgroundWarmUp();
     // The preset and effect panels, the host picture and the notifications

@@ -20,6 +20,7 @@
 
 class GenericAppDocument;
 class Layer;
+class PresetBrowserController;
 class LayerManager;
 
 namespace quillet::app
@@ -166,8 +167,10 @@ public:
 
     // SxPreferenceHost
     void closePreferences() override;
-    bool canRebuildDefaultPresets() const override { return false; }
-    void rebuildDefaultPresets() override {}
+    bool canRebuildDefaultPresets() const override { return presetBrowser != nullptr; }
+    void rebuildDefaultPresets() override;
+    /** The preset browser's owner; null before finishContent. */
+    PresetBrowserController* getPresetBrowser() const noexcept { return presetBrowser.get(); }
     void setToolTipsShown (bool shown) override;
     void setUseImageLocation (bool use) override { useImageLocation = use; }
     bool usesImageLocation() const noexcept { return useImageLocation; }
@@ -303,6 +306,7 @@ protected:
 
     // RenderSchedulerCallback
     Layer* getCurrentEffectLayer() override { return currentEffect; }
+    void renderRequestArrived() override;
     void renderingEnded() override;
 
     /** Owned; the photo at working size. */
@@ -368,6 +372,7 @@ private:
     std::unique_ptr<SxPreferenceComponent> preferences;
     EaseComponentAnimator panelAnimator;
     std::unique_ptr<quillet::app::MainLayout> layout;
+    std::unique_ptr<PresetBrowserController> presetBrowser;
     std::unique_ptr<UpdateCheck> updateCheck;
     std::unique_ptr<RenderScheduler> renderScheduler;
     std::unique_ptr<ImageWriteQueue> writeQueue;

@@ -455,3 +455,9 @@ void Layer::removeSubLayer (Layer* subLayer)
 {
     subLayers.removeObject (subLayer);
 }
+
+bool Layer::hasPresets (const juce::File& presetFolder) const
+{
+    return presetFolder.isDirectory()
+        && presetFolder.getNumberOfChildFiles (juce::File::findFiles | juce::File::ignoreHiddenFiles, "*") > 1;
+}

@@ -81,6 +81,11 @@ public:
     virtual juce::String getTypeName() const { return "Layer"; }
     /** The name of the layer's preset folder; the type name by default. */
     virtual juce::String getPresetFolderName() const { return getTypeName(); }
+    /** True when the layer's preset folder exists and holds more than one
+        file (hidden files not counted). */
+    virtual bool hasPresets (const juce::File& presetFolder) const;
+    /** Writes the layer's factory presets into its preset folder; none here. */
+    virtual void writeDefaultPresets (const juce::File& presetFolder) {}
     /** name, or the type name when name is empty. */
     virtual juce::String getDisplayName() const;
     /** Appends an owned tool; with makeCurrent the first tool of the list becomes current. */

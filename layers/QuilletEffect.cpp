@@ -9,6 +9,7 @@
 #include "imaging/TiledImageOperations.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManager.h"
+#include "presets/DefaultPresets.h"
 #include "layers/QuilletRenderValues.h"
 #include "layers/QuilletStageCache.h"
 #include "layers/StaticImageLayer.h"
@@ -571,4 +572,9 @@ SxImageRgbaBytes* QuilletEffect::getRenderedImage (RenderContext* renderContext)
         compositeThroughMask (resultImage, boostedPhoto, mask, region);
 
     return resultImage;
+}
+
+void QuilletEffect::writeDefaultPresets (const juce::File& presetFolder)
+{
+    DefaultPresets::write (presetFolder);
 }

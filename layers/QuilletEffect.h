@@ -54,6 +54,8 @@ public:
     void onRandomizeCommand() override;
     void randomize() override;
     juce::String getTypeName() const override { return "Quillet"; }
+    /** The 27 factory looks with their pictures. */
+    void writeDefaultPresets (const juce::File& presetFolder) override;
     juce::String getClassName() const override { return "QuilletEffect"; }
     void createTools() override;
     void createControls() override;

@@ -8,6 +8,7 @@
 
 #include "app/GenericAppComponent.h"
 #include "app/Quillet.h"
+#include "bench/tools/WindowBenchSupport.h"
 #include "app/RenderScheduler.h"
 
 #include <sys/resource.h>
@@ -16,9 +17,7 @@
 
 namespace
 {
-juce::JUCEApplicationBase* createQuillet() { return new Quillet(); }
-
-double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
+using namespace quillet::bench;
 
 /** The longest gap between its ticks since the last reset. */
 struct StallMeter : public juce::Timer
@@ -39,12 +38,6 @@ struct StallMeter : public juce::Timer
     }
     double last = 0.0, longest = 0.0;
 };
-
-void runUntil (const std::function<bool()>& done)
-{
-    while (! done())
-        juce::MessageManager::getInstance()->runDispatchLoopUntil (5);
-}
 } // namespace
 
 int main (int argc, char** argv)
@@ -55,11 +48,8 @@ int main (int argc, char** argv)
         return 2;
     }
     juce::ScopedJuceInitialiser_GUI framework;
-    juce::JUCEApplicationBase::createInstance = &createQuillet;
-    std::unique_ptr<Quillet> application (static_cast<Quillet*> (createQuillet()));
-    application->initialise ({});
+    auto application = startQuillet();
     auto& component = *application->getMainComponent();
-    runUntil ([&] { return component.isFullyInitialised(); });
     juce::MessageManager::getInstance()->runDispatchLoopUntil (500); // panels settle
 
     StallMeter meter;

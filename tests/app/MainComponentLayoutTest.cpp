@@ -33,7 +33,7 @@ struct Placement
     bool visible;
 };
 
-// With the effect panel open, as the program starts.
+// With the effect panel and the preset browser open, as the program starts.
 const Placement openWindow[] = {
     { "topBar", [] (int w, int) { return juce::Rectangle<int> (0, 0, w, 33); }, true },
     { "getPhotoButton", [] (int, int) { return juce::Rectangle<int> (16, 1, 50, 30); }, true },
@@ -48,13 +48,13 @@ const Placement openWindow[] = {
     { "productsButton", [] (int w, int) { return juce::Rectangle<int> (w - 126, 1, 50, 30); }, true },
     { "newsButton", [] (int w, int) { return juce::Rectangle<int> (w - 234, 1, 50, 30); }, false },
     { "randomizeButton", [] (int w, int) { return juce::Rectangle<int> (w - 68, 1, 50, 30); }, true },
-    { "presetControlComponent", [] (int w, int h) { return juce::Rectangle<int> (0, h, w, 155); }, false },
-    { "effectControlComponent", [] (int w, int h) { return juce::Rectangle<int> (w - 256, 33, 256, h - 33); }, true },
+    { "presetControlComponent", [] (int w, int h) { return juce::Rectangle<int> (0, h - 155, w, 155); }, true },
+    { "effectControlComponent", [] (int w, int h) { return juce::Rectangle<int> (w - 256, 33, 256, h - 155 - 33); }, true },
     { "arrowRightButton", [] (int w, int) { return juce::Rectangle<int> (w - 256 - 33, 33, 41, 30); }, true },
     { "leftArrowButton", [] (int w, int) { return juce::Rectangle<int> (w - 35, 33, 41, 30); }, false },
     { "subToolBarComp", [] (int w, int) { return juce::Rectangle<int> (0, 33, w - 256, 30); }, true },
     { "subToolInsideControlComponent", [] (int w, int) { return juce::Rectangle<int> (10, 33, w - 256 - 10, 30); }, true },
-    { "documentView", [] (int w, int h) { return juce::Rectangle<int> (0, 63, w - 256 + 1, h - 63 + 1); }, true },
+    { "documentView", [] (int w, int h) { return juce::Rectangle<int> (0, 63, w - 256 + 1, h - 155 - 63 + 1); }, true },
 };
 } // namespace
 

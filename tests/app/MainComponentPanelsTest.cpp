@@ -36,7 +36,7 @@ TEST_F (MainComponentPanels, PreferencesGiveTheControlsBackOnlyWithAPhoto)
 
         run (450);
         EXPECT_EQ (preferences->getY(), -236 + 235 - 25);
-        EXPECT_FALSE (preferences->getRebuildButton().isVisible()) << "no preset store to rebuild yet";
+        EXPECT_TRUE (preferences->getRebuildButton().isVisible());
 
         component().closePreferences();
         component().openPreferences(); // while sliding out: nothing

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "app/PresetImageListCallback.h"
+#include "ui/EaseComponentAnimator.h"
+#include "ui/SxScaleToFillImageButton.h"
+#include "ui/WhiteTurquoiseThickBorderComponent.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+#include <vector>
+
+class SxLabel;
+
+/** One thumbnail: named by the index of its preset in the sorted list. It
+    draws at 90 % opacity, fully while the mouse is over it or it is down. */
+class PresetImageListButton : public SxScaleToFillImageButton,
+                              public juce::MultiTimer
+{
+public:
+    PresetImageListButton (int index, const juce::File& preset);
+    const juce::File& getPreset() const noexcept { return preset; }
+    void timerCallback (int) override {}
+
+protected:
+    void paintButton (juce::Graphics&, bool highlighted, bool down) override;
+
+private:
+    juce::File preset;
+};
+
+/** The thumbnails of one effect folder as a horizontal strip: favourites
+    first, then the rest, each in natural order of their names. */
+class PresetImageList : public juce::Component,
+                        public juce::Button::Listener,
+                        public juce::MultiTimer
+{
+public:
+    static constexpr int labelHeight = 39;
+    static constexpr int spacing = 5;
+    static constexpr int fadeMs = 300;
+    static constexpr int rebuildAfterDeleteModeTimerId = 200;
+    static constexpr int rebuildAfterDeleteModeMs = 350;
+
+    explicit PresetImageList (PresetImageListCallback& callback);
+    ~PresetImageList() override;
+
+    /** The folder whose presets are shown; rebuild() reads it. */
+    void setFolder (const juce::File& folder) { effectFolder = folder; }
+    const juce::File& getFolder() const noexcept { return effectFolder; }
+
+    /** Reads the folder and recreates every item; the width follows. */
+    void rebuild();
+    /** The width the items need for the given height. */
+    static int innerWidth (int itemCount, int height);
+    int getItemSize() const noexcept { return itemSize; }
+
+    void setDeleteMode (bool on);
+    void toggleDeleteMode() { setDeleteMode (! deleteMode); }
+    bool isDeleteMode() const noexcept { return deleteMode; }
+
+    // What is shown, for the browser and the tests.
+    int getNumItems() const noexcept { return (int) items.size(); }
+    /** The presets in the order they are shown, left to right. */
+    juce::Array<juce::File> getShownPresets() const;
+    PresetImageListButton* getButtonFor (const juce::String& presetName) const;
+    juce::Button* getFavouriteButtonFor (const juce::String& presetName) const;
+    juce::Button* getDeleteButtonFor (const juce::String& presetName) const;
+    juce::Component* getSelectionFrame() const noexcept { return selectionFrame.get(); }
+    const juce::StringArray& getFavourites() const noexcept { return favourites; }
+
+    void buttonClicked (juce::Button*) override;
+    void timerCallback (int timerId) override;
+
+private:
+    struct Item
+    {
+        std::unique_ptr<juce::ImageComponent> shadow;
+        std::unique_ptr<PresetImageListButton> button;
+        std::unique_ptr<SxLabel> label;
+        std::unique_ptr<juce::ImageButton> deleteButton, favouriteButton;
+        std::unique_ptr<juce::ImageComponent> layerBadge;
+    };
+
+    void addItem (int index, const juce::File& preset, int x, const juce::Array<juce::File>& pictures);
+    void applyFavouriteFace (juce::ImageButton& button, bool favourite);
+    const Item* itemFor (const juce::String& presetName) const;
+    void thumbnailClicked (PresetImageListButton& button);
+
+    PresetImageListCallback& callback;
+    EaseComponentAnimator animator;
+    juce::File effectFolder;
+    juce::Array<juce::File> presets;
+    juce::StringArray favourites;
+    std::vector<Item> items;
+    std::unique_ptr<WhiteTurquoiseThickBorderComponent> selectionFrame;
+    juce::File selectedPreset;
+    int itemSize = 0;
+    bool deleteMode = false;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (PresetImageList)
+};

@@ -1,0 +1,23 @@
+# Writes OUTPUT: a C++ source holding the factory look pictures of INPUT_DIR
+# ("<name>.jpg" for each name of NAMES, in that order) as byte arrays.
+set(body "#include \"presets/DefaultPresets.h\"\n\nnamespace\n{\n")
+set(table "")
+set(index 0)
+foreach(name IN LISTS NAMES)
+  set(file "${INPUT_DIR}/${name}.jpg")
+  if(EXISTS "${file}")
+    file(READ "${file}" hex HEX)
+  else()
+    # Only while the pictures are first being made; the tests insist on them.
+    set(hex "")
+  endif()
+  string(LENGTH "${hex}" hexLength)
+  math(EXPR size "${hexLength} / 2")
+  string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+  string(APPEND body "const unsigned char picture${index}[] = { ${bytes} 0 };\n")
+  string(APPEND table "    { picture${index}, ${size} },\n")
+  math(EXPR index "${index} + 1")
+endforeach()
+string(APPEND body "} // namespace\n\nconst DefaultPresetThumbnails::Blob DefaultPresetThumbnails::all[27] = {\n${table}};\n")
+file(WRITE "${OUTPUT}.tmp" "${body}")
+file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")
