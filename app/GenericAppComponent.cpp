@@ -9,6 +9,7 @@
 #include "app/ImageSavePanel.h"
 #include "app/PhotoInput.h"
 #include "app/PresetBrowserController.h"
+#include "app/PrintFlow.h"
 #include "app/ThreadedActivityWindow.h"
 #include "imaging/PixelOperations.h"
 #include "app/ProductLinks.h"
@@ -288,10 +289,7 @@ bool GenericAppComponent::openImage (const juce::File& file, bool userAction)
     auto photo = input::read (file);
     if (photo.image == nullptr)
     {
-        auto* alert = new SxAlertComponent ("openImageAlert", "Cannot Open Photo",
-                                            "\"" + file.getFileName() + "\" could not be opened. " + photo.error, nullptr);
-        if (! alert->show())
-            delete alert;
+        showCannotOpen (file, photo.error);
         return false;
     }
 
@@ -317,6 +315,14 @@ bool GenericAppComponent::openImage (const juce::File& file, bool userAction)
     if (userAction)
         startTimer (fitAfterOpenTimerId, fitAfterOpenMs);
     return true;
+}
+
+void GenericAppComponent::showCannotOpen (const juce::File& file, const juce::String& reason)
+{
+    auto* alert = new SxAlertComponent ("openImageAlert", "Cannot Open Photo",
+                                        "\"" + file.getFileName() + "\" could not be opened. " + reason, nullptr);
+    if (! alert->show())
+        delete alert;
 }
 
 juce::File GenericAppComponent::getSaveFolder() const
@@ -361,6 +367,16 @@ void GenericAppComponent::saveOrApply()
     }
     renderScheduler->releaseFullResult();
     applyToolTipSetting();
+}
+
+void GenericAppComponent::print()
+{
+    if (workingImage == nullptr || documentView == nullptr || isRendering() || ! renderFullSize())
+        return;
+    auto* full = renderScheduler->getFullResult();
+    auto picture = full != nullptr ? full->toDecodedImage() : quillet::platform::DecodedImage();
+    renderScheduler->releaseFullResult();
+    quillet::app::PrintFlow (*documentView, *this).run (picture, currentImageFile.getFileNameWithoutExtension());
 }
 
 void GenericAppComponent::finishPendingWrites()
@@ -493,10 +509,27 @@ bool GenericAppComponent::openProject (const juce::File& file)
     return true;
 }
 
-void GenericAppComponent::openFiles (const juce::StringArray&)
+void GenericAppComponent::openFiles (const juce::StringArray& paths)
 {
-    // Only the Photos hand-over opens files this way; outside it the request
-    // changes nothing.
+    if (paths.isEmpty() || isBusyForOpening())
+        return;
+    const auto photo = quillet::app::photoInput::firstOpenablePhoto (paths);
+    if (photo != juce::File())
+        openImage (photo, false);
+    else
+        showCannotOpen (juce::File::isAbsolutePath (paths[0]) ? juce::File (paths[0]) : juce::File::getCurrentWorkingDirectory().getChildFile (paths[0]),
+                        "It is not a photo Quillet Art can open (JPEG, PNG, TIFF, PSD, BMP, NEF or CR2).");
+}
+
+bool GenericAppComponent::isInterestedInFileDrag (const juce::StringArray& files)
+{
+    return ! isHostSession() && quillet::app::photoInput::firstOpenablePhoto (files) != juce::File();
+}
+
+void GenericAppComponent::filesDropped (const juce::StringArray& files, int, int)
+{
+    if (! isHostSession())
+        openFiles (files);
 }
 
 bool GenericAppComponent::confirmQuit()
@@ -863,7 +896,7 @@ juce::PopupMenu GenericAppComponent::getMenuForIndex (int topLevelMenuIndex, con
 
 void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    commands.addArray ({ aboutCommand, infoCommand, productsCommand, checkForUpdatesCommand });
+    commands.addArray ({ aboutCommand, infoCommand, productsCommand, checkForUpdatesCommand, printCommand });
 }
 
 void GenericAppComponent::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -881,6 +914,11 @@ void GenericAppComponent::getCommandInfo (juce::CommandID commandID, juce::Appli
             result.setActive (juce::String (quillet::app::productLinks::productsPage).isNotEmpty());
             break;
         case checkForUpdatesCommand: result.setInfo ("Check for Updates", {}, "General", 0); break;
+        case printCommand:
+            result.setInfo ("Print", "Print", "File", 0);
+            result.addDefaultKeypress ('p', juce::ModifierKeys::commandModifier);
+            result.setActive (imageLoaded);
+            break;
         default: break;
     }
 }
@@ -893,6 +931,7 @@ bool GenericAppComponent::perform (const InvocationInfo& info)
         case infoCommand: openUrl (getInfoPageUrl()); return true;
         case productsCommand: openUrl (quillet::app::productLinks::productsPage); return true;
         case checkForUpdatesCommand: checkForUpdates (true); return true;
+        case printCommand: print(); return true;
         default: return false;
     }
 }

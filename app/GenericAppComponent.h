@@ -45,6 +45,7 @@ class GenericAppComponent : public juce::ImageComponent,
                             public LayerCallback,
                             public juce::MultiTimer,
                             public juce::Button::Listener,
+                            public juce::FileDragAndDropTarget,
                             public juce::MenuBarModel,
                             public juce::ApplicationCommandTarget,
                             public SxModalHost,
@@ -61,7 +62,8 @@ public:
         infoCommand = 0x4001,
         productsCommand = 0x4002,
         checkForUpdatesCommand = 0x4005,
-        aboutCommand = 0x4008
+        aboutCommand = 0x4008,
+        printCommand = 0x2012
     };
 
     /** Ids of the one-shot timers that finish the effect panel's moves. */
@@ -134,9 +136,13 @@ public:
     /** Opens a photo. It is read first: when it cannot be, an alert says
         why and the document stays as it was (false). */
     virtual bool openImage (const juce::File& file, bool userAction);
+    /** The alert "Cannot Open Photo" naming the file and the reason. */
+    void showCannotOpen (const juce::File& file, const juce::String& reason);
     /** Running alone: the full-size render, the save panel, and the picture
         written in the background. */
     virtual void saveOrApply();
+    /** The full-size render sent to a printer chosen in the Print dialog. */
+    void print();
     /** Where the save panel opens. */
     juce::File getSaveFolder() const;
     ImageWriteQueue& getWriteQueue() noexcept { return *writeQueue; }
@@ -150,8 +156,12 @@ public:
     const quillet::platform::ImageProperties& getPhotoProperties() const noexcept { return photoProperties; }
     /** Opens a project file; false when there is none to open. */
     virtual bool openProject (const juce::File& file);
-    /** The system's request to open files (the Photos hand-over uses it). */
+    /** Files handed over (a drop, the system's open request): the first
+        photo among them opens; none gives the "Cannot Open Photo" alert. */
     virtual void openFiles (const juce::StringArray& paths);
+    // juce::FileDragAndDropTarget: photos dropped on the window open.
+    bool isInterestedInFileDrag (const juce::StringArray& files) override;
+    void filesDropped (const juce::StringArray& files, int, int) override;
 
     // Quitting and application events.
     /** Asks whether the program may quit now; sets quitRequested. */

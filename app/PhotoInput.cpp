@@ -23,6 +23,27 @@ juce::PropertiesFile::Options defaultsOptions (const juce::File& defaultsFile)
 }
 } // namespace
 
+bool isOpenablePhotoName (const juce::String& path)
+{
+    static const juce::StringArray endings { "nef", "cr2", "jpeg", "jpg", "png", "tiff", "tif", "psd", "bmp" };
+    const auto dot = path.lastIndexOfChar ('.');
+    return dot >= 0 && path.lastIndexOfChar ('/') < dot && endings.contains (path.substring (dot + 1), true);
+}
+
+juce::File firstOpenablePhoto (const juce::StringArray& paths)
+{
+    for (const auto& path : paths)
+    {
+        if (path.isEmpty() || ! isOpenablePhotoName (path))
+            continue;
+        const auto file = juce::File::isAbsolutePath (path) ? juce::File (path)
+                                                            : juce::File::getCurrentWorkingDirectory().getChildFile (path);
+        if (file.existsAsFile())
+            return file;
+    }
+    return {};
+}
+
 Photo read (const juce::File& file)
 {
     Photo photo;

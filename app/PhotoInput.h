@@ -17,6 +17,15 @@ constexpr const char* chooserPatterns = "*.nef;*.cr2;*.jpeg;*.jpg;*.png;*.tiff;*
 /** The raw copy of the unedited photo in the program's data folder. */
 constexpr const char* uneditedCopyName = "origBeforeEdit.tmp";
 
+/** Whether the text ends, after its last dot and in any case, with a photo
+    type a drop or an open request may bring (the chooser's and BMP). */
+bool isOpenablePhotoName (const juce::String& path);
+
+/** Of paths handed over together (a drop, an open request), the first
+    existing file, not a folder, with such a name; none when there is none.
+    Relative paths are taken from the working folder. */
+juce::File firstOpenablePhoto (const juce::StringArray& paths);
+
 struct Photo
 {
     /** Owned by the receiver (one reference); null on failure. */

@@ -1,6 +1,7 @@
 #include "platform/ImageEncoder.h"
 
 #include "platform/ImageMetadata.h"
+#include "platform/Jpeg2000Writer.h"
 #include "platform/OiioErrorLine.h"
 
 #include <OpenImageIO/imageio.h>
@@ -116,6 +117,10 @@ OIIO::ImageSpec pixelSpec (const DecodedImage& image, const ImageProperties& pro
 
 juce::Result writePixels (const DecodedImage& image, const ImageProperties& properties, ImageFileFormat format, float quality, const juce::File& file)
 {
+    // The image library writes JPEG 2000 losslessly only.
+    if (format == ImageFileFormat::jpeg2000 && quality < 1.0f)
+        return Jpeg2000Writer::writeLossy (image, quality, file);
+
     auto output = OIIO::ImageOutput::create (writerName (format));
     if (output == nullptr)
         return juce::Result::fail ("no writer for this format: " + juce::String (oiioErrorLine (OIIO::geterror())));

@@ -12,8 +12,8 @@ namespace quillet::platform
 
     JPEG is written as RGB (the alpha bytes are ignored: flattening is the
     caller's job), the other formats as RGBA with straight alpha. Quality (0 to
-    1) sets the JPEG compression; JPEG 2000 is always written losslessly,
-    because the JPEG 2000 writer available offers no lossy setting.
+    1) sets the JPEG and the JPEG 2000 compression; JPEG 2000 at 1 is
+    lossless.
 
     The file is first written to a hidden sibling and only renamed over the
     target when everything succeeded, so a failed save never damages a file

@@ -183,23 +183,18 @@ TEST_F (SaveFlow, TheSaveButtonRendersAsksAndWritesTheLineArt)
 
     // Answer the panel as a user does once it shows.
     bool answered = false;
-    struct Answer : public juce::Timer
-    {
-        std::function<void()> tick;
-        void timerCallback() override { tick(); }
-    } answer;
-    answer.tick = [&] {
-        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
-            if (auto* window = dynamic_cast<juce::DialogWindow*> (juce::Desktop::getInstance().getComponent (i)))
-                if (auto* panel = dynamic_cast<ImageSavePanel*> (window->getContentComponent()))
-                {
-                    EXPECT_EQ (panel->getBrowser().getRoot(), folder);
-                    panel->setNameFieldStringValue ("line-art.png");
-                    EXPECT_TRUE (writeGalleryImage (window->createComponentSnapshot (window->getLocalBounds()), "save-panel"));
-                    panel->getSaveButton().triggerClick();
-                    answered = true;
-                    answer.stopTimer();
-                }
+    RepeatingAction answer;
+    answer.action = [&] {
+        juce::DialogWindow* window = nullptr;
+        if (auto* panel = findShowingDialog<ImageSavePanel> (&window))
+        {
+            EXPECT_EQ (panel->getBrowser().getRoot(), folder);
+            panel->setNameFieldStringValue ("line-art.png");
+            EXPECT_TRUE (writeGalleryImage (window->createComponentSnapshot (window->getLocalBounds()), "save-panel"));
+            panel->getSaveButton().triggerClick();
+            answered = true;
+            answer.stopTimer();
+        }
     };
     answer.startTimer (100);
     component().saveOrApply();
@@ -212,4 +207,84 @@ TEST_F (SaveFlow, TheSaveButtonRendersAsksAndWritesTheLineArt)
     EXPECT_EQ (saved.height, 24);
     EXPECT_EQ (component().getSettings()->getValue ("LastDirectoryForSave"), folder.getFullPathName());
     EXPECT_EQ (component().getRenderScheduler().getFullResult(), nullptr) << "released after the save";
+}
+
+TEST_F (SaveFlow, ThePanelFollowsThePhotoAndTheKeys)
+{
+    // No photo folder and no earlier save: the desktop's usual place.
+    component().getSettings()->setValue ("useImageLocation", false);
+    component().setUseImageLocation (false);
+    // Emptied rather than removed: a removed key would fall back to the
+    // shared settings copy an earlier test in this process left behind.
+    component().getSettings()->setValue ("LastDirectoryForSave", juce::String());
+    const auto pictures = juce::File::getSpecialLocation (juce::File::userPicturesDirectory);
+    const auto defaultFolder = pictures.isDirectory() ? pictures : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    ASSERT_EQ (component().getSaveFolder().getFullPathName(), defaultFolder.getFullPathName());
+
+    struct Case
+    {
+        const char* photo;
+        const char* offered;
+        ImageFileFormat format;
+    };
+    const Case cases[] = {
+        { "beach.PNG", "beach.PNG", ImageFileFormat::png },
+        { "raw.NEF", "raw.jpg", ImageFileFormat::jpeg }, // a PNG named as a raw file
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.photo);
+        openPhoto (true, c.photo, 40, 30);
+
+        // One step a tick: the pop-up tells the panel of a change asynchronously.
+        int step = 0;
+        RepeatingAction answer;
+        answer.action = [&] {
+            juce::DialogWindow* window = nullptr;
+            auto* panel = findShowingDialog<ImageSavePanel> (&window);
+            if (panel == nullptr)
+                return;
+            auto& box = panel->getFormatBox();
+            auto press = [&box] (int key) { box.keyPressed (juce::KeyPress (key)); };
+            switch (step++)
+            {
+                case 0:
+                    EXPECT_EQ (panel->getBrowser().getRoot().getFullPathName(), defaultFolder.getFullPathName());
+                    EXPECT_EQ (panel->getNameFieldStringValue(), juce::String (c.offered));
+                    EXPECT_EQ (panel->getFormat(), c.format);
+                    EXPECT_EQ (box.getText(), c.format == ImageFileFormat::png ? "PNG" : "JPEG");
+                    box.grabKeyboardFocus();
+                    // Arrow keys on the format pop-up walk the formats.
+                    for (int i = c.format == ImageFileFormat::jpeg ? 3 : 1; i > 0; --i)
+                        press (juce::KeyPress::downKey);
+                    break;
+                case 1:
+                    EXPECT_EQ (panel->getFormat(), ImageFileFormat::tiff);
+                    EXPECT_FALSE (panel->isCompressionSectionVisible());
+                    EXPECT_TRUE (panel->getNameFieldStringValue().endsWith (".tiff")) << panel->getNameFieldStringValue();
+                    EXPECT_TRUE (writeGalleryImage (window->createComponentSnapshot (window->getLocalBounds()),
+                                                    juce::String ("save-panel-tiff-") + c.photo));
+                    press (juce::KeyPress::upKey);
+                    press (juce::KeyPress::upKey);
+                    break;
+                case 2:
+                    EXPECT_EQ (panel->getFormat(), ImageFileFormat::jpeg2000);
+                    EXPECT_TRUE (panel->isCompressionSectionVisible());
+                    EXPECT_EQ (panel->getBestLabelText(), "Lossless");
+                    EXPECT_TRUE (writeGalleryImage (window->createComponentSnapshot (window->getLocalBounds()),
+                                                    juce::String ("save-panel-jp2-") + c.photo));
+                    // Escape leaves without saving.
+                    static_cast<juce::Component*> (window)->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey));
+                    answer.stopTimer();
+                    break;
+                default: break;
+            }
+        };
+        answer.startTimer (100);
+        const auto before = defaultFolder.getNumberOfChildFiles (juce::File::findFiles);
+        component().saveOrApply();
+        EXPECT_EQ (step, 3);
+        component().getWriteQueue().waitUntilIdle();
+        EXPECT_EQ (defaultFolder.getNumberOfChildFiles (juce::File::findFiles), before) << "cancelled: nothing written";
+    }
 }

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 namespace quillet::test
@@ -39,12 +40,13 @@ protected:
     static void run (int milliseconds) { juce::MessageManager::getInstance()->runDispatchLoopUntil (milliseconds); }
     GenericAppComponent& component() { return *application->getMainComponent(); }
 
-    /** Opens a small photo; by default waits until its first preview has
-        rendered and the controls are back. */
-    void openPhoto (bool waitForRender = true)
+    /** Opens a small photo (32 x 24, orange, or the given size and name);
+        by default waits until its first preview has rendered and the
+        controls are back. */
+    void openPhoto (bool waitForRender = true, const juce::String& name = "panel-photo.png", int width = 32, int height = 24)
     {
-        const auto file = juce::File (quillet::test::testRootFolder()).getChildFile ("panel-photo.png");
-        juce::Image pixels (juce::Image::RGB, 32, 24, true);
+        const auto file = juce::File (quillet::test::testRootFolder()).getChildFile (name);
+        juce::Image pixels (juce::Image::RGB, width, height, true);
         pixels.clear (pixels.getBounds(), juce::Colours::orange);
         {
             file.deleteFile();
@@ -52,11 +54,40 @@ protected:
             ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (pixels, out));
         }
         ASSERT_TRUE (component().openImage (file, true));
-        for (int waited = 0; waitForRender && waited < 120000 && component().isRendering(); waited += 20)
-            run (20);
         if (waitForRender)
-            ASSERT_FALSE (component().isRendering());
+            waitForPreview();
     }
+
+    /** Waits (at most two minutes) until no preview is rendering. */
+    void waitForPreview()
+    {
+        for (int waited = 0; waited < 120000 && component().isRendering(); waited += 20)
+            run (20);
+        ASSERT_FALSE (component().isRendering());
+    }
+
+    /** The content of the showing dialog window of that kind, and the window. */
+    template <typename Content>
+    static Content* findShowingDialog (juce::DialogWindow** window = nullptr)
+    {
+        for (int i = 0; i < juce::Desktop::getInstance().getNumComponents(); ++i)
+            if (auto* dialog = dynamic_cast<juce::DialogWindow*> (juce::Desktop::getInstance().getComponent (i)))
+                if (auto* content = dynamic_cast<Content*> (dialog->getContentComponent()))
+                {
+                    if (window != nullptr)
+                        *window = dialog;
+                    return content;
+                }
+        return nullptr;
+    }
+
+    /** Runs its action on every tick, also while a modal loop waits: how a
+        test answers a dialog as a user would. */
+    struct RepeatingAction : public juce::Timer
+    {
+        std::function<void()> action;
+        void timerCallback() override { action(); }
+    };
 
     template <typename T>
     T* findChild (const juce::String& name)

@@ -87,8 +87,7 @@ TEST_F (PhotoOpening, OnePixelPhotosOpen)
             ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (pixels, out));
         }
         EXPECT_TRUE (component().openImage (file, false)) << size.toString();
-        for (int waited = 0; waited < 120000 && component().isRendering(); waited += 20)
-            run (20);
+        waitForPreview();
     }
 }
 
@@ -108,4 +107,56 @@ TEST_F (PhotoOpening, TheChooserStartsInTheLastFolderOrAtHome)
     component().getPhoto();
     ASSERT_NE (component().getPhotoChooser(), nullptr);
     EXPECT_EQ (component().getPhotoChooser()->getResult(), juce::File());
+}
+
+TEST_F (PhotoOpening, DroppedAndHandedOverFilesOpenTheFirstPhoto)
+{
+    EXPECT_FALSE (input::isOpenablePhotoName ("notesJPG")) << "the ending counts after a dot";
+    EXPECT_FALSE (input::isOpenablePhotoName ("photos.jpg/notes"));
+    EXPECT_TRUE (input::isOpenablePhotoName ("scan.BMP"));
+
+    auto photo = [] (const juce::String& name) {
+        const auto file = scratch (name);
+        juce::Image pixels (juce::Image::RGB, 20, 10, true);
+        file.deleteFile();
+        juce::FileOutputStream out (file);
+        EXPECT_TRUE (juce::PNGImageFormat().writeImageToStream (pixels, out));
+        return file;
+    };
+    const auto first = photo ("dropped.PNG");
+    const auto second = photo ("handed.png");
+    const auto notes = scratch ("notes.txt");
+    notes.replaceWithText ("not a photo");
+    const auto folderLikeAPhoto = scratch ("album.jpg");
+    folderLikeAPhoto.createDirectory();
+
+    EXPECT_FALSE (component().isInterestedInFileDrag ({ notes.getFullPathName() }));
+    EXPECT_FALSE (component().isInterestedInFileDrag ({ folderLikeAPhoto.getFullPathName() }));
+    EXPECT_TRUE (component().isInterestedInFileDrag ({ notes.getFullPathName(), first.getFullPathName() }));
+
+    auto* window = component().findParentComponentOfClass<juce::DocumentWindow>();
+    ASSERT_NE (window, nullptr);
+    struct Case
+    {
+        juce::StringArray paths;
+        juce::File opens;
+    };
+    const Case cases[] = {
+        { { notes.getFullPathName(), folderLikeAPhoto.getFullPathName(), first.getFullPathName(), second.getFullPathName() }, first },
+        { { scratch ("gone.jpg").getFullPathName(), second.getFullPathName() }, second },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.opens.getFileName());
+        component().filesDropped (c.paths, 10, 10);
+        EXPECT_EQ (component().getImageFile(), c.opens);
+        EXPECT_EQ (window->getName(), c.opens.getFileName());
+        waitForPreview();
+    }
+
+    // Nothing openable handed over: the alert a bad photo gets, the document stays.
+    component().openFiles ({ notes.getFullPathName() });
+    EXPECT_EQ (component().getImageFile(), second);
+    auto* alert = findAlert (component(), "openImageAlert");
+    ASSERT_NE (alert, nullptr);
 }

@@ -55,6 +55,7 @@ void PrintTo (const FormatCase& testCase, std::ostream* out) { *out << testCase.
 const FormatCase formatCases[] = {
     { "result.jpg", ImageFileFormat::jpeg, 0.95f, false, 24 },
     { "result.jp2", ImageFileFormat::jpeg2000, 1.0f, true, 0 },
+    { "lossy.jp2", ImageFileFormat::jpeg2000, 0.9f, true, 16 },
     { "result.png", ImageFileFormat::png, 0.5f, true, 0 },
     { "result.tiff", ImageFileFormat::tiff, 0.5f, true, 0 },
 };
@@ -103,7 +104,11 @@ TEST_P (ImageCodecRoundTrip, PixelsDpiExifAndProfileSurvive)
 }
 
 INSTANTIATE_TEST_SUITE_P (Formats, ImageCodecRoundTrip, testing::ValuesIn (formatCases),
-                          [] (const auto& info) { return juce::File (info.param.fileName).getFileExtension().substring (1).toStdString(); });
+                          [] (const auto& info) {
+                              const juce::File file (info.param.fileName);
+                              const auto kind = file.getFileExtension().substring (1);
+                              return (file.getFileNameWithoutExtension() == "result" ? kind : file.getFileNameWithoutExtension() + "_" + kind).toStdString();
+                          });
 
 TEST (ImageCodecEncoder, WithoutPropertiesTheFileSays72DpiAndCarriesNoProfile)
 {
@@ -121,21 +126,31 @@ TEST (ImageCodecEncoder, WithoutPropertiesTheFileSays72DpiAndCarriesNoProfile)
     }
 }
 
-TEST (ImageCodecEncoder, LowerJpegQualityGivesSmallerFilesAndQualityIsClamped)
+TEST (ImageCodecEncoder, LowerQualityGivesSmallerFilesAndQualityIsClamped)
 {
     ScratchFolder scratch;
     const auto image = gradientImage (64, 64, true);
-    const float qualities[] = { -1.0f, 0.1f, 0.9f, 2.0f };
-    std::vector<int64_t> sizes;
-    for (auto quality : qualities)
+    for (auto [extension, format] : { std::pair<const char*, ImageFileFormat> { "jpg", ImageFileFormat::jpeg },
+                                      { "jp2", ImageFileFormat::jpeg2000 } })
     {
-        const auto target = scratch.file ("q" + juce::String (sizes.size()) + ".jpg");
-        ASSERT_TRUE (ImageEncoder::encode (image, ImageFileFormat::jpeg, quality, target).wasOk());
-        sizes.push_back (target.getSize());
+        SCOPED_TRACE (extension);
+        const float qualities[] = { -1.0f, 0.1f, 0.9f, 2.0f };
+        std::vector<int64_t> sizes;
+        for (auto quality : qualities)
+        {
+            const auto target = scratch.file ("q" + juce::String (sizes.size()) + "." + extension);
+            ASSERT_TRUE (ImageEncoder::encode (image, format, quality, target).wasOk());
+            sizes.push_back (target.getSize());
+
+            DecodedImage decoded;
+            ASSERT_TRUE (ImageDecoder::decode (target, decoded).wasOk());
+            EXPECT_EQ (decoded.width, 64);
+            EXPECT_EQ (decoded.height, 64);
+        }
+        EXPECT_LE (sizes[0], sizes[1]);
+        EXPECT_LT (sizes[1], sizes[2]);
+        EXPECT_LT (sizes[2], sizes[3]);
     }
-    EXPECT_LE (sizes[0], sizes[1]);
-    EXPECT_LT (sizes[1], sizes[2]);
-    EXPECT_LT (sizes[2], sizes[3]);
 }
 
 TEST (ImageCodecEncoder, SavingOverAFileReplacesItAndKeepsItsPermissions)
