@@ -1,6 +1,7 @@
 // Writes a few valid inputs for each fuzz target with the program's own
 // writers: fuzz_make_seeds <corpus root>. The output is the same on every run;
 // fuzz/corpus holds it, so regenerate it there after a change of a writer.
+// fuzz/corpus also keeps inputs that once failed, under names saying why.
 #include "fuzz/FuzzSupport.h"
 #include "imaging/SxImageAlphaByte.h"
 #include "imaging/SxImageRgbaBytes.h"
