@@ -1,21 +1,53 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "imaging/SxImageRgbaBytes.h"
+#include "presets/ReaderLimits.h"
 #include "presets/Utf8Text.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace quillet::fuzz
 {
+namespace
+{
+    juce::File& privateRoot()
+    {
+        static juce::File root;
+        return root;
+    }
+}
+
 void usePrivateFolders()
 {
-    static juce::File root;
+    auto& root = privateRoot();
     if (root != juce::File())
         return;
     root = juce::File::createTempFile ("quillet-fuzz");
     root.createDirectory();
+    std::atexit ([] { privateRoot().deleteRecursively(); });
     ::setenv ("XDG_DATA_HOME", root.getChildFile ("data").getFullPathName().toRawUTF8(), 1);
     ::setenv ("XDG_CONFIG_HOME", root.getChildFile ("config").getFullPathName().toRawUTF8(), 1);
+}
+
+juce::File privateFile (const char* name)
+{
+    usePrivateFolders();
+    return privateRoot().getChildFile (name);
+}
+
+bool writeFile (const juce::File& file, const uint8_t* data, size_t size)
+{
+    std::FILE* out = std::fopen (file.getFullPathName().toRawUTF8(), "wb");
+    if (out == nullptr)
+        return false;
+    const bool written = size == 0 || std::fwrite (data, 1, size, out) == size;
+    return std::fclose (out) == 0 && written;
+}
+
+void useSmallPixelLimit()
+{
+    quillet::readerlimits::setPixelByteLimitForTesting (fuzzPixelByteLimit);
 }
 
 SxImageRgbaBytes* makeSeedImage (int width, int height)

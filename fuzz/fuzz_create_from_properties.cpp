@@ -6,6 +6,12 @@
 
 #include <memory>
 
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    quillet::fuzz::useSmallPixelLimit();
+    return 0;
+}
+
 // The first byte chooses how the rest is presented: as the compressed blob
 // itself (encoded here, so zlib and the header are reached), or as the raw
 // "_data" text (the base-64 reader), in the compressed or the plain form.

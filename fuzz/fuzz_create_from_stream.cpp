@@ -1,6 +1,13 @@
+#include "fuzz/FuzzSupport.h"
 #include "imaging/SxImageRgbaBytes.h"
 
 #include <memory>
+
+extern "C" int LLVMFuzzerInitialize (int*, char***)
+{
+    quillet::fuzz::useSmallPixelLimit();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {

@@ -1,5 +1,7 @@
 // Writes a few valid inputs for each fuzz target with the program's own
-// writers: fuzz_make_seeds <corpus root>.
+// writers: fuzz_make_seeds <corpus root>. The output is the same on every run;
+// fuzz/corpus holds it, so regenerate it there after a change of a writer.
+// fuzz/corpus also keeps inputs that once failed, under names saying why.
 #include "fuzz/FuzzSupport.h"
 #include "imaging/SxImageAlphaByte.h"
 #include "imaging/SxImageRgbaBytes.h"
@@ -63,6 +65,11 @@ int main (int argc, char** argv)
     asText << forms.getValue ("c_data");
     put (root, "fuzz_create_from_properties", "blob", asBlob.getMemoryBlock());
     put (root, "fuzz_create_from_properties", "text", asText.getMemoryBlock());
+    // The plain form: width and height as numbers, the pixels themselves.
+    juce::MemoryOutputStream asPlain;
+    asPlain.write ("\2\5\3", 3);
+    asPlain.write (image->data, image->byteCount());
+    put (root, "fuzz_create_from_properties", "plain", asPlain.getMemoryBlock());
 
     juce::MemoryOutputStream tagged, untagged;
     tagged.write ("IMAG", 4);
@@ -77,12 +84,21 @@ int main (int argc, char** argv)
     SxImageRgbaBytes::rawFileLocation ("seed.tmp").loadFileAsData (raw);
     put (root, "fuzz_load_raw_file", "raw", raw);
 
-    const auto settings = juce::File::createTempFile ("pre");
+    const auto settings = quillet::fuzz::privateFile ("seed.pre");
     SxSettingsFile::write (settings, set, image);
     juce::MemoryBlock settingsBytes;
     settings.loadFileAsData (settingsBytes);
     put (root, "fuzz_settings_file", "ver3", settingsBytes);
-    settings.deleteFile();
+    juce::MemoryOutputStream ver2;
+    ver2.writeInt (SxSettingsFile::magicVer2);
+    set.writeBinary (ver2);
+    put (root, "fuzz_settings_file", "ver2", ver2.getMemoryBlock());
+
+    // The update feed has no writer in the program; this is the form it reads.
+    const char feed[] = "version 1.1.14\ndownload https://example.com/quillet-art\n";
+    const char feedCrLf[] = "  download https://example.com/a b\r\nversion 2.0.255\r\nnotes ignored\r\n";
+    put (root, "fuzz_update_feed", "feed", feed, sizeof (feed) - 1);
+    put (root, "fuzz_update_feed", "crlf", feedCrLf, sizeof (feedCrLf) - 1);
 
     image->release();
     return 0;

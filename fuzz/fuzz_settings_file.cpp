@@ -14,8 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     SxPropertySet set;
     SxSettingsFile::read (in, set);
 
-    const auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile ("quillet-fuzz-settings.pre");
-    if (file.replaceWithData (data, size))
+    const auto file = quillet::fuzz::privateFile ("fuzz.pre");
+    if (quillet::fuzz::writeFile (file, data, size))
     {
         SxPropertySet fromFile;
         SxSettingsFile::read (file, fromFile);

@@ -230,7 +230,7 @@ SxImageRgbaBytes* SxImageRgbaBytes::createFromStream (juce::InputStream& stream)
             return nullptr;
         const auto count = (int64_t) juce::ByteOrder::littleEndianInt (countBytes);
         const auto remaining = stream.getNumBytesRemaining();
-        if (count <= 0 || (remaining >= 0 && count > remaining) || count > quillet::readerlimits::maxPixelBytes)
+        if (count <= 0 || (remaining >= 0 && count > remaining) || count > quillet::readerlimits::pixelByteLimit())
             return nullptr;
 
         juce::MemoryBlock blob;

@@ -31,14 +31,14 @@ int64_t PixelBlobCodec::checkedByteCount (int64_t width, int64_t height, int byt
         return -1;
     // Each side alone is at most 2^31, so the product cannot overflow 64 bits.
     const int64_t pixels = width * height;
-    if (pixels > quillet::readerlimits::maxPixelBytes / bytesPerPixel)
+    if (pixels > quillet::readerlimits::pixelByteLimit() / bytesPerPixel)
         return -1;
     return pixels * bytesPerPixel;
 }
 
 PixelBlobCodec::PixelMemory PixelBlobCodec::allocateZeroed (int64_t numBytes)
 {
-    if (numBytes <= 0 || numBytes > quillet::readerlimits::maxPixelBytes)
+    if (numBytes <= 0 || numBytes > quillet::readerlimits::pixelByteLimit())
         return {};
     return PixelMemory (static_cast<uint8_t*> (std::calloc ((size_t) numBytes, 1)));
 }

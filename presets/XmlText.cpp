@@ -46,10 +46,28 @@ bool XmlText::hasProcessingInstructionInside (const juce::String& text)
     return text.indexOf (first + 2, "<?") >= 0;
 }
 
+bool XmlText::hasUnterminatedHexReference (const juce::String& text)
+{
+    // JUCE's parser steps over whatever follows the hex digits of "&#x";
+    // at the end of the text that is the terminating zero, and it reads on
+    // past the end of the buffer. Well-formed XML always closes with ';'.
+    for (const char* c = text.toRawUTF8(); *c != 0; ++c)
+    {
+        if (c[0] != '&' || c[1] != '#' || (c[2] != 'x' && c[2] != 'X'))
+            continue;
+        c += 3;
+        while (juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (uint8_t) *c) >= 0)
+            ++c;
+        if (*c != ';')
+            return true;
+    }
+    return false;
+}
+
 std::unique_ptr<juce::XmlElement> XmlText::parse (const juce::String& text)
 {
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY")
-        || hasProcessingInstructionInside (text) || nestsTooDeep (text))
+        || hasProcessingInstructionInside (text) || hasUnterminatedHexReference (text) || nestsTooDeep (text))
         return nullptr;
 
     juce::XmlDocument document (text);

@@ -6,8 +6,23 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace
+{
+    // A stream of known length shorter than a block gets a block just large
+    // enough to reach its end: a small settings record then costs a small
+    // buffer and a small text, not zero-filled blocks of the full size (a
+    // text grows in steps of the block).
+    size_t firstBlockSize (juce::InputStream& source)
+    {
+        const juce::int64 remaining = source.getNumBytesRemaining();
+        if (remaining >= 0 && remaining < (juce::int64) ZeroTerminatedReader::blockSize)
+            return (size_t) remaining + 1;
+        return ZeroTerminatedReader::blockSize;
+    }
+}
+
 ZeroTerminatedReader::ZeroTerminatedReader (juce::InputStream& s)
-    : source (s), startPosition (s.getPosition()), block (blockSize)
+    : source (s), startPosition (s.getPosition()), block (firstBlockSize (s))
 {
 }
 
@@ -22,7 +37,7 @@ bool ZeroTerminatedReader::appendToText (const char* bytes, size_t numBytes)
         return false;
     if (textSize + numBytes > textCapacity)
     {
-        const size_t wanted = std::max (textSize + numBytes, textCapacity + std::max (blockSize, textCapacity / 2));
+        const size_t wanted = std::max (textSize + numBytes, textCapacity + std::max (block.size(), textCapacity / 2));
         auto* grown = static_cast<char*> (std::realloc (text, wanted));
         if (grown == nullptr)
             return false;

@@ -11,7 +11,8 @@
 class ZeroTerminatedReader
 {
 public:
-    /** Block size of the reads, and the step in which a long text grows. */
+    /** Block size of the reads, and the step in which a long text grows; a
+        stream known to be shorter gets a block of its own length. */
     static constexpr size_t blockSize = 231072;
 
     explicit ZeroTerminatedReader (juce::InputStream& source);

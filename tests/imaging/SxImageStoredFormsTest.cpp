@@ -1,6 +1,7 @@
 #include "imaging/SxImageAlphaByte.h"
 #include "imaging/SxImageRgbaBytes.h"
 #include "presets/JuceBase64.h"
+#include "presets/ReaderLimits.h"
 #include "presets/SxPropertySet.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,12 @@ namespace
     }
 
     using ImagePtr = std::unique_ptr<SxImageRgbaBytes>;
+
+    struct LoweredPixelLimit
+    {
+        explicit LoweredPixelLimit (int64_t bytes) { quillet::readerlimits::setPixelByteLimitForTesting (bytes); }
+        ~LoweredPixelLimit() { quillet::readerlimits::setPixelByteLimitForTesting (0); }
+    };
 }
 
 TEST (SxImageStoredForms, CompressedThreeByTwoRoundTripsAndInflatesTo29Bytes)
@@ -297,4 +304,43 @@ TEST (SxImageStoredForms, RawFileRefusalsAndShortFiles)
         else
             EXPECT_EQ (image.data, nullptr);
     }
+}
+
+TEST (SxImageStoredForms, LoweredPixelLimitRefusesLargerSizesInEveryReader)
+{
+    // 4 x 4 colour pixels are 64 bytes: at the lowered limit; 5 x 4 is above it.
+    const auto blob = [] (uint8_t width) { return deflate ({ 0, width, 0, 4, 0, 1, 2, 3, 4 }); };
+    auto viaProperties = [&] (uint8_t width) {
+        SxPropertySet set;
+        set.setText ("x_data", JuceBase64::encode (blob (width)));
+        return ImagePtr (SxImageRgbaBytes::createFromProperties (set, "x", false)) != nullptr;
+    };
+    auto viaStream = [&] (uint8_t width) {
+        juce::MemoryOutputStream out;
+        out.write ("IMAG", 4);
+        out.writeInt ((int) blob (width).getSize());
+        out << blob (width);
+        juce::MemoryInputStream in (out.getMemoryBlock(), true);
+        return ImagePtr (SxImageRgbaBytes::createFromStream (in)) != nullptr;
+    };
+    auto viaRawFile = [] (uint8_t width) {
+        const Bytes bytes { width, 0, 4, 0, 1, 2, 3, 4 };
+        EXPECT_TRUE (SxImageRgbaBytes::rawFileLocation ("limit.tmp").replaceWithData (bytes.data(), bytes.size()));
+        SxImageRgbaBytes image;
+        return image.loadRawFile ("limit.tmp", true);
+    };
+
+    for (int64_t limit : { int64_t (0), int64_t (64) })
+    {
+        SCOPED_TRACE (limit);
+        LoweredPixelLimit lowered (limit);
+        const bool fiveWide = limit == 0;
+        EXPECT_TRUE (viaProperties (4));
+        EXPECT_EQ (viaProperties (5), fiveWide);
+        EXPECT_TRUE (viaStream (4));
+        EXPECT_EQ (viaStream (5), fiveWide);
+        EXPECT_TRUE (viaRawFile (4));
+        EXPECT_EQ (viaRawFile (5), fiveWide);
+    }
+    EXPECT_EQ (quillet::readerlimits::pixelByteLimit(), quillet::readerlimits::maxPixelBytes);
 }

@@ -2,6 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
+namespace
+{
+    // MemoryBlock's operator== hands memcmp a null pointer when both blocks
+    // are empty, which is undefined; the bytes are compared here instead.
+    std::string bytesOf (const juce::MemoryBlock& block)
+    {
+        return block.isEmpty() ? std::string() : std::string (static_cast<const char*> (block.getData()), block.getSize());
+    }
+}
+
 TEST (JuceBase64, EncodesExactlyAsJuceDoes)
 {
     juce::Random random (42);
@@ -15,7 +27,7 @@ TEST (JuceBase64, EncodesExactlyAsJuceDoes)
 
         juce::MemoryBlock decoded;
         ASSERT_TRUE (JuceBase64::decode (text, decoded));
-        EXPECT_EQ (decoded, block);
+        EXPECT_EQ (bytesOf (decoded), bytesOf (block));
     }
     EXPECT_EQ (JuceBase64::encode ("\x01\x02\x03", 3), "3.AHv.");
 }
@@ -28,7 +40,7 @@ TEST (JuceBase64, DecodesLikeJuceForWhatItAccepts)
         juce::MemoryBlock ours, juces;
         ASSERT_TRUE (JuceBase64::decode (text, ours)) << text;
         juces.fromBase64Encoding (text);
-        EXPECT_EQ (ours, juces) << text;
+        EXPECT_EQ (bytesOf (ours), bytesOf (juces)) << text;
     }
 }
 

@@ -164,6 +164,11 @@ TEST (SxPropertySet, UnsafeOrBrokenXmlIsRefused)
         juce::String (deep),
         "<plist><dict><key>k</key><string>0<?pi x?> text</string></dict></plist>",
         "<?xml version=\"1.0\"?><?second?><plist/>",
+        // A hex character reference cut off by the end of the text made the
+        // parser read past the end of its buffer; one without ';' is refused too.
+        "<s:gs>imn&l\001&#x",
+        "<plist a=\"&#X4",
+        "<plist><dict><key>k</key><string>&#x41</string></dict></plist>",
     };
     for (const auto& text : texts)
     {
@@ -174,6 +179,10 @@ TEST (SxPropertySet, UnsafeOrBrokenXmlIsRefused)
         EXPECT_FALSE (set.fromPlistText (text));
         EXPECT_EQ (set.getValue ("kept"), "1");
     }
+
+    SxPropertySet closed;
+    ASSERT_TRUE (closed.fromPlistText ("<plist><dict><key>k</key><string>&#x41;&#X42;</string></dict></plist>"));
+    EXPECT_EQ (closed.getValue ("k"), "AB");
 }
 
 TEST (SxPropertySet, ImagesTravelThroughPlistXml)
