@@ -2,44 +2,22 @@
 // shared mask plus the region recomposition it asks for; and what building
 // the ring cursor costs: bench_layers --benchmark_filter=Brush
 #include "imaging/InclusiveRect.h"
-#include "layers/LayerCallback.h"
-#include "layers/LayerManager.h"
-#include "layers/LayerManagerCallback.h"
-#include "layers/QuilletEffect.h"
-#include "layers/StaticImageLayer.h"
 #include "imaging/SxImageAlphaByte.h"
+#include "layers/LayerManager.h"
+#include "layers/QuilletEffect.h"
 #include "layers/tools/SxBrush.h"
 #include "layers/tools/SxBrushTool.h"
 #include "layers/tools/SxToolOwnerCallback.h"
-#include "tests/imaging/SyntheticPhoto.h"
+#include "tests/layers/QuilletEffectTestSupport.h"
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
-#include <optional>
 
 namespace
 {
 constexpr int previewWidth = 1501;
 constexpr int previewHeight = 1000;
-
-class Document : public LayerCallback,
-                 public LayerManagerCallback
-{
-public:
-    SxImageRgbaBytes* getWorkingImage() override { return photo; }
-    SxImageRgbaBytes* getStackInputImage() override { return photo; }
-    SxImageRgbaBytes* getCurrentResult() override { return nullptr; }
-    void layerChanged (Layer*) override {}
-    void selectTool (SxTool*) override {}
-    void redrawDocumentRegion (const InclusiveRect&) override {}
-    void render (bool, std::optional<InclusiveRect>) override {}
-    void renderRequested() override {}
-    float getScale() override { return (float) previewWidth / 1024.0f; }
-    void selectionChanged() override {}
-
-    SxImageRgbaBytes* photo = nullptr;
-};
 
 /** The main component's part: a stroke's region is recomposed at once. */
 class RegionRenderer : public SxToolOwnerCallback
@@ -56,30 +34,11 @@ public:
 };
 
 /** A rendered 1501 x 1000 preview stack, made once for the whole run. */
-struct PreviewStack
+quillet::test::EffectStack& previewStack()
 {
-    PreviewStack() : photo (quillet::test::makeSyntheticPhoto (previewWidth, previewHeight))
-    {
-        document.photo = photo.get();
-        manager.appendLayer (new StaticImageLayer (photo.get()));
-        effect = new QuilletEffect();
-        effect->callback = &document;
-        manager.appendLayer (effect);
-        effect->setParameters (QuilletEffectParameters());
-        effect->releaseImages();
-        manager.fullSize = false;
-        manager.render (nullptr, false, false);
-    }
-
-    quillet::test::EffectBuffer photo;
-    Document document;
-    LayerManager manager { &document };
-    QuilletEffect* effect = nullptr;
-};
-
-PreviewStack& previewStack()
-{
-    static PreviewStack stack;
+    static quillet::test::EffectStack stack (quillet::test::makeSyntheticPhoto (previewWidth, previewHeight));
+    static const bool rendered = [] { stack.render (false); return true; }();
+    (void) rendered;
     return stack;
 }
 

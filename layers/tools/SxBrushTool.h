@@ -54,7 +54,8 @@ public:
     static int ringPixels (float size, float hardness, float zoom);
     /** The ring image of side ringSide (twice the cursor's resolution). */
     static juce::Image makeRingImage (int ringSide);
-    /** The cursor side in pixels the last viewChanged chose; 0 for the cross-hair. */
+    /** The ring side in pixels the last viewChanged worked out (the cross-hair
+        stands in above largestRingPoints); -1 before the first. */
     int getRingPixels() const noexcept { return ringSide; }
 
 private:
