@@ -523,13 +523,22 @@ void GenericAppComponent::openFiles (const juce::StringArray& paths)
 
 bool GenericAppComponent::isInterestedInFileDrag (const juce::StringArray& files)
 {
-    return ! isHostSession() && quillet::app::photoInput::firstOpenablePhoto (files) != juce::File();
+    return ! isHostSession()
+           && quillet::app::firstDroppedFile (files, getProjectExtension(), juce::File::getCurrentWorkingDirectory()).kind
+                  != quillet::app::OpenRequest::Kind::nothing;
 }
 
 void GenericAppComponent::filesDropped (const juce::StringArray& files, int, int)
 {
-    if (! isHostSession())
-        openFiles (files);
+    // Nothing replaces the document while a render, a tool mode or a dialog holds it.
+    if (isHostSession() || isBusyForOpening())
+        return;
+    using Kind = quillet::app::OpenRequest::Kind;
+    const auto dropped = quillet::app::firstDroppedFile (files, getProjectExtension(), juce::File::getCurrentWorkingDirectory());
+    if (dropped.kind == Kind::project)
+        openProject (dropped.file);
+    else if (dropped.kind == Kind::image)
+        openImage (dropped.file, false);
 }
 
 bool GenericAppComponent::confirmQuit()
@@ -732,41 +741,6 @@ void GenericAppComponent::rememberEffectPanel (bool open)
     }
 }
 
-void GenericAppComponent::buttonClicked (juce::Button* button)
-{
-    const auto name = button->getName();
-    if (name == "getPhotoButton")
-        // Posted, so the button's click has finished before the chooser shows.
-        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<GenericAppComponent> (this)] {
-            if (safe != nullptr)
-                safe->getPhoto();
-        });
-    else if (name == "savePhotoButton")
-        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<GenericAppComponent> (this)] {
-            if (safe != nullptr)
-                safe->saveOrApply();
-        });
-    else if (name == "arrowRightButton")
-        closeEffectPanel();
-    else if (name == "leftArrowButton")
-        openEffectPanel();
-    else if (name == "productsButton")
-        openUrl (quillet::app::productLinks::productsPage);
-    else if (name == "zoomInButton" || name == "zoomOutButton")
-        documentView->buttonClicked (button);
-}
-
-void GenericAppComponent::buttonStateChanged (juce::Button* button)
-{
-    // Held down shows the photo, released the result again.
-    if (button->getName() == "originalButton" && imageLoaded)
-    {
-        const bool down = button->isDown();
-        if (down != showingOriginal)
-            showOriginal (down);
-    }
-}
-
 void GenericAppComponent::showAbout()
 {
     const auto version = juce::JUCEApplication::getInstance() != nullptr
@@ -851,87 +825,5 @@ void GenericAppComponent::timerCallback (int timerId)
         removeChildComponent (preferences.get());
         preferences.reset();
         preferencesClosing = false;
-    }
-}
-
-//==============================================================================
-juce::StringArray GenericAppComponent::getMenuBarNames()
-{
-    return { "File", "Edit", "Window", "Help" };
-}
-
-juce::PopupMenu GenericAppComponent::buildMenu (std::initializer_list<std::initializer_list<juce::CommandID>> groups)
-{
-    // Commands nobody has registered are left out by the framework; a group
-    // left empty that way gets no separator.
-    juce::PopupMenu menu;
-    for (const auto& group : groups)
-    {
-        juce::PopupMenu section;
-        for (auto id : group)
-            section.addCommandItem (commandManager.get(), id);
-        if (section.getNumItems() == 0)
-            continue;
-        if (menu.getNumItems() > 0)
-            menu.addSeparator();
-        for (juce::PopupMenu::MenuItemIterator items (section); items.next();)
-            menu.addItem (juce::PopupMenu::Item (items.getItem()));
-    }
-    return menu;
-}
-
-juce::PopupMenu GenericAppComponent::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
-{
-    namespace standard = juce::StandardApplicationCommandIDs;
-    switch (topLevelMenuIndex)
-    {
-        // Linux has no application menu: Quit ends the File menu and About the Help menu.
-        case 0: return buildMenu ({ { 0x2011, 0x2001 }, { 0x2000 }, { 0x2010 }, { 0x2012 }, { standard::quit } });
-        case 1: return buildMenu ({ { 0x2002, 0x2003 }, { standard::cut, standard::copy, standard::paste, standard::deselectAll } });
-        case 2: return buildMenu ({ { 0x3001, 0x3002, 0x3003, 0x3004 }, { 0x3005 } });
-        case 3: return buildMenu ({ { 0x4006 }, { 0x4001, 0x4005, 0x4002 }, { aboutCommand } });
-        default: return {};
-    }
-}
-
-void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
-{
-    commands.addArray ({ aboutCommand, infoCommand, productsCommand, checkForUpdatesCommand, printCommand });
-}
-
-void GenericAppComponent::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
-{
-    switch (commandID)
-    {
-        case aboutCommand: result.setInfo ("About " + getProductName(), {}, "General", 0); break;
-        case infoCommand:
-            result.setInfo ("Nuvora Info", {}, "General", 0);
-            // Off until the maker gives the page.
-            result.setActive (getInfoPageUrl().isNotEmpty());
-            break;
-        case productsCommand:
-            result.setInfo ("Nuvora Products", {}, "General", 0);
-            result.setActive (juce::String (quillet::app::productLinks::productsPage).isNotEmpty());
-            break;
-        case checkForUpdatesCommand: result.setInfo ("Check for Updates", {}, "General", 0); break;
-        case printCommand:
-            result.setInfo ("Print", "Print", "File", 0);
-            result.addDefaultKeypress ('p', juce::ModifierKeys::commandModifier);
-            result.setActive (imageLoaded);
-            break;
-        default: break;
-    }
-}
-
-bool GenericAppComponent::perform (const InvocationInfo& info)
-{
-    switch (info.commandID)
-    {
-        case aboutCommand: showAbout(); return true;
-        case infoCommand: openUrl (getInfoPageUrl()); return true;
-        case productsCommand: openUrl (quillet::app::productLinks::productsPage); return true;
-        case checkForUpdatesCommand: checkForUpdates (true); return true;
-        case printCommand: print(); return true;
-        default: return false;
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AppCommands.h"
 #include "app/OpenRequestQueue.h"
 #include "app/ImageWriteQueue.h"
 #include "app/RenderScheduler.h"
@@ -12,6 +13,7 @@
 #include "ui/SxMainLookAndFeel.h"
 #include "ui/EaseComponentAnimator.h"
 #include "ui/SxModalHost.h"
+#include "ui/SxPopoverComboBox.h"
 #include "ui/SxPreferenceComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -56,16 +58,6 @@ class GenericAppComponent : public juce::ImageComponent,
                             public quillet::app::OpenRequestQueue::Target
 {
 public:
-    /** Command ids used by this component (the full set arrives with the menus). */
-    enum CommandIds
-    {
-        infoCommand = 0x4001,
-        productsCommand = 0x4002,
-        checkForUpdatesCommand = 0x4005,
-        aboutCommand = 0x4008,
-        printCommand = 0x2012
-    };
-
     /** Ids of the one-shot timers that finish the effect panel's moves. */
     static constexpr int effectPanelClosedTimerId = 100;
     static constexpr int effectPanelOpenedTimerId = 101;
@@ -101,6 +93,10 @@ public:
     virtual juce::String getProjectExtension() const { return {}; }
     virtual juce::String getShareHashtag() const { return {}; }
     virtual juce::String getInfoPageUrl() const { return {}; }
+    /** Where "Email Support" writes to; empty leaves the entry off. */
+    virtual juce::String getSupportAddress() const { return {}; }
+    /** The maker's social page ("Follow Us"); empty leaves the entry off. */
+    virtual juce::String getSocialPageUrl() const { return {}; }
     virtual bool supportsHostPlugins() const { return false; }
     virtual bool usesLayeredPresets() const { return false; }
     virtual bool showsProjectMenuItems() const { return false; }
@@ -168,6 +164,35 @@ public:
     virtual bool confirmQuit();
     virtual void applicationResumed() {}
     virtual void memoryWarningReceived() {}
+
+    // Entry points of the undo, project, crop and online features; each of
+    // those fills its own.
+    virtual void pushUndo() {}
+    virtual void undo() {}
+    virtual void redo() {}
+    virtual void saveProject (bool /*continueAfterSave*/) {}
+    virtual void showOpenProjectPanel() {}
+    virtual void startCrop() {}
+    virtual void showNews() {}
+    virtual void showNewsletterSignup() {}
+
+    /** The command state the command table decides activation from. */
+    quillet::app::commands::State getCommandState() const;
+    /** Keys reach the panels, the layer and the tools only with a picture
+        in the view and no modal piece showing. */
+    bool acceptsKeyInput() const;
+    /** Shows both panels when either is hidden, else hides both. Ignored
+        while either panel is still moving. */
+    void togglePanels();
+    /** The save button's list: saving, presets, the maker's pages, support. */
+    void showSharePopover();
+    SxPopoverComboBox* getSharePopover() const noexcept { return sharePopover.get(); }
+    /** The user preset folder, created private when missing, in the file browser. */
+    void revealPresetFolder();
+    /** A mail to the maker's support address with the product and system named. */
+    void emailSupport();
+    /** Picks an effect of the category at random, shuffles every layer and renders. */
+    void randomizeEffect();
 
     /** "aboutBox", closed by the next click outside it. */
     void showAbout();
@@ -293,6 +318,7 @@ public:
     void menuItemSelected (int, int) override {}
 
     // juce::ApplicationCommandTarget
+    /** Nothing after this one: the application answers the standard commands. */
     juce::ApplicationCommandTarget* getNextCommandTarget() override { return nullptr; }
     void getAllCommands (juce::Array<juce::CommandID>& commands) override;
     void getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result) override;
@@ -372,7 +398,15 @@ private:
     void rememberEffectPanel (bool open);
     /** Waits in a "Saving..." window for pictures still being written. */
     void finishPendingWrites();
-    juce::PopupMenu buildMenu (std::initializer_list<std::initializer_list<juce::CommandID>> groups);
+    juce::PopupMenu buildMenu (const std::vector<std::vector<juce::CommandID>>& groups);
+    void sharePopoverItemChosen (int index);
+    struct SharePopoverCallback : public SxPopoverComboBoxCallback
+    {
+        std::function<void (int)> chosen;
+        void popoverItemChosen (SxPopoverComboBox*, int index) override { chosen (index); }
+    };
+    SharePopoverCallback sharePopoverCallback;
+    std::unique_ptr<SxPopoverComboBox> sharePopover;
 
     // First, so that it outlives everything that draws with it.
     SxMainLookAndFeel mainLookAndFeel;

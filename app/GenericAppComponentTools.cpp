@@ -93,8 +93,8 @@ void GenericAppComponent::toolDeleted (SxTool* tool)
 
 bool GenericAppComponent::keyPressed (const juce::KeyPress& key)
 {
-    if (documentView == nullptr || documentView->getImage() == nullptr
-        || juce::Component::getNumCurrentlyModalComponents() > 0)
+    // Tab arrives as the Hide Panels command through the key mappings.
+    if (! acceptsKeyInput())
         return false;
 
     if (key.getKeyCode() == juce::KeyPress::spaceKey)

@@ -32,6 +32,7 @@ ImageSavePanel::ImageSavePanel() : juce::Component ("Save Image")
                        | juce::FileBrowserComponent::doNotClearFileNameOnRootChange;
     browser = std::make_unique<juce::FileBrowserComponent> (flags, juce::File::getSpecialLocation (juce::File::userHomeDirectory),
                                                             &filter, nullptr);
+    browser->addListener (this);
     addAndMakeVisible (*browser);
 
     for (auto* label : { &formatLabel, &qualityLabel, &leastLabel, &bestLabel, &factorLabel })
@@ -182,6 +183,37 @@ void ImageSavePanel::buttonClicked (juce::Button* button)
     }
     if (button == &saveButton && confirm() && window != nullptr)
         window->exitModalState (1);
+}
+
+void ImageSavePanel::fileDoubleClicked (const juce::File& file)
+{
+    if (! file.isDirectory())
+        buttonClicked (&saveButton);
+}
+
+juce::TextEditor* ImageSavePanel::getNameField() const
+{
+    for (auto* child : browser->getChildren())
+        if (auto* editor = dynamic_cast<juce::TextEditor*> (child))
+            return editor;
+    return nullptr;
+}
+
+void ImageSavePanel::parentHierarchyChanged()
+{
+    if (nameFieldFocused || ! isShowing())
+        return;
+    nameFieldFocused = true;
+    // After the window has come up, or the focus would not stay.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ImageSavePanel> (this)] {
+        auto* field = safe != nullptr ? safe->getNameField() : nullptr;
+        if (field == nullptr || ! field->isShowing())
+            return;
+        field->grabKeyboardFocus();
+        const auto name = field->getText();
+        const auto dot = name.lastIndexOfChar ('.');
+        field->setHighlightedRegion ({ 0, dot > 0 ? dot : name.length() });
+    });
 }
 
 void ImageSavePanel::paint (juce::Graphics& g)

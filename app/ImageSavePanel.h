@@ -17,7 +17,8 @@
     "tif"). Replacing an existing file is asked first. */
 class ImageSavePanel : public juce::Component,
                        private juce::Button::Listener,
-                       private juce::ComboBox::Listener
+                       private juce::ComboBox::Listener,
+                       private juce::FileBrowserListener
 {
 public:
     static constexpr int accessoryWidth = 253;
@@ -64,10 +65,21 @@ public:
 
     void resized() override;
     void paint (juce::Graphics& g) override;
+    /** Once shown, the name field takes the keys with the name selected, so
+        that typing replaces it. */
+    void parentHierarchyChanged() override;
+    /** The name field's text editor, inside the browser. */
+    juce::TextEditor* getNameField() const;
 
 private:
     void buttonClicked (juce::Button* button) override;
     void comboBoxChanged (juce::ComboBox*) override { fileTypeChanged(); }
+    // juce::FileBrowserListener: Return in the name field saves, as the button does.
+    void fileDoubleClicked (const juce::File& file) override;
+    void selectionChanged() override {}
+    void fileClicked (const juce::File&, const juce::MouseEvent&) override {}
+    void browserRootChanged (const juce::File&) override {}
+    bool nameFieldFocused = false;
     void fileTypeChanged();
     void setCompressionSectionVisible (bool visible);
 

@@ -1,5 +1,7 @@
 #include "app/OpenCommandLine.h"
 
+#include "app/PhotoInput.h"
+
 namespace quillet::app
 {
 OpenRequest interpretOpenCommandLine (const juce::String& commandLine,
@@ -19,9 +21,7 @@ OpenRequest interpretOpenCommandLine (const juce::String& commandLine,
         return request;
 
     const auto file = workingFolder.getChildFile (path);
-    const bool isProject = path.endsWithIgnoreCase (".nvp") || path.endsWithIgnoreCase (".nvr")
-                        || (projectExtension.isNotEmpty() && path.endsWithIgnoreCase ("." + projectExtension));
-    if (isProject)
+    if (isProjectName (path, projectExtension))
     {
         request.kind = OpenRequest::Kind::project;
         request.file = file;
@@ -32,6 +32,27 @@ OpenRequest interpretOpenCommandLine (const juce::String& commandLine,
         request.file = file;
     }
     return request;
+}
+
+bool isProjectName (const juce::String& path, const juce::String& projectExtension)
+{
+    return path.endsWithIgnoreCase (".nvp") || path.endsWithIgnoreCase (".nvr")
+           || (projectExtension.isNotEmpty() && path.endsWithIgnoreCase ("." + projectExtension));
+}
+
+OpenRequest firstDroppedFile (const juce::StringArray& paths, const juce::String& projectExtension,
+                              const juce::File& workingFolder)
+{
+    for (const auto& path : paths)
+    {
+        const bool project = isProjectName (path, projectExtension);
+        if (path.isEmpty() || ! (project || photoInput::isOpenablePhotoName (path)))
+            continue;
+        const auto file = workingFolder.getChildFile (path);
+        if (file.existsAsFile())
+            return { project ? OpenRequest::Kind::project : OpenRequest::Kind::image, file };
+    }
+    return {};
 }
 
 juce::String commandLineForHandOff (const juce::StringArray& arguments, const juce::File& workingFolder)

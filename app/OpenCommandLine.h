@@ -21,6 +21,15 @@ OpenRequest interpretOpenCommandLine (const juce::String& commandLine,
                                       const juce::String& projectExtension,
                                       const juce::File& workingFolder);
 
+/** Whether the path names a project: ".nvp", ".nvr" or "." + projectExtension, any case. */
+bool isProjectName (const juce::String& path, const juce::String& projectExtension);
+
+/** Of files dropped together, the first existing file (folders skipped)
+    whose type, after the last dot, is a project or a photo a drop may bring;
+    nothing when none is. Relative paths count from workingFolder. */
+OpenRequest firstDroppedFile (const juce::StringArray& paths, const juce::String& projectExtension,
+                              const juce::File& workingFolder);
+
 /** The command line a later launch sends to the running instance: the
     arguments joined by spaces, those holding a space in double quotes (as the
     framework joins them), with relative paths made absolute against

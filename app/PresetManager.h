@@ -60,6 +60,8 @@ public:
     void slideOut();
     void slideIn();
     bool isShown() const noexcept { return shown; }
+    /** The panel is still on its way out or in. */
+    bool isSliding() const noexcept { return animator.isAnimating(); }
     /** Places the panel at once, without sliding (start-up). */
     void placeShown (bool show);
 

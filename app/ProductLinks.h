@@ -7,5 +7,6 @@ namespace quillet::app::productLinks
 inline constexpr const char* infoPage = "";
 inline constexpr const char* productsPage = "";
 inline constexpr const char* supportAddress = "";
+inline constexpr const char* socialPage = "";
 inline constexpr const char* updateFeed = "";
 } // namespace quillet::app::productLinks

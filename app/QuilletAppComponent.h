@@ -19,6 +19,8 @@ public:
     juce::String getProjectExtension() const override { return "nvp"; }
     juce::String getShareHashtag() const override { return "#QuilletArt"; }
     juce::String getInfoPageUrl() const override { return quillet::app::productLinks::infoPage; }
+    juce::String getSupportAddress() const override { return quillet::app::productLinks::supportAddress; }
+    juce::String getSocialPageUrl() const override { return quillet::app::productLinks::socialPage; }
     bool supportsHostPlugins() const override { return true; }
     bool usesLayeredPresets() const override { return false; }
     bool showsProjectMenuItems() const override { return false; }

@@ -201,6 +201,9 @@ public:
     virtual void drawOverlay (juce::Graphics&, juce::Component* /*view*/, juce::Rectangle<float> /*imageArea*/) {}
     /** A key for the layer; false (not handled) here. */
     virtual bool keyPressed (const juce::KeyPress&) { return false; }
+    /** A pen's gesture (the Pen Gesture command); layers that have a use
+        for one override this. */
+    virtual void penGesture() {}
     virtual const RenderContext& getRenderContext() const { return context; }
     /** Asks the owner to redraw a rectangle of the document (photo pixels). */
     virtual void redrawRegion (const InclusiveRect& region);

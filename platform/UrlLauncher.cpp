@@ -37,14 +37,10 @@ bool isLaunchableAddress (const juce::String& text)
     return false;
 }
 
-bool launchAddress (const juce::String& text)
+static bool startOpener (const std::string& argument)
 {
-    if (! isLaunchableAddress (text))
-        return false;
-
     const std::string program = "xdg-open";
-    const std::string address = text.toStdString();
-    char* const argv[] = { const_cast<char*> (program.c_str()), const_cast<char*> (address.c_str()), nullptr };
+    char* const argv[] = { const_cast<char*> (program.c_str()), const_cast<char*> (argument.c_str()), nullptr };
 
     pid_t pid = 0;
     if (::posix_spawnp (&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
@@ -52,5 +48,17 @@ bool launchAddress (const juce::String& text)
 
     reapLater (pid);
     return true;
+}
+
+bool launchAddress (const juce::String& text)
+{
+    return isLaunchableAddress (text) && startOpener (text.toStdString());
+}
+
+bool openFolder (const juce::File& folder)
+{
+    // An absolute path starts with "/", so the opener cannot take it for an option.
+    return folder.isDirectory() && folder.getFullPathName().startsWithChar ('/')
+           && startOpener (folder.getFullPathName().toStdString());
 }
 } // namespace quillet::platform

@@ -15,4 +15,9 @@ bool isLaunchableAddress (const juce::String& text);
     through a shell, and does not wait for it. False when the address is
     refused or the opener cannot be started. */
 bool launchAddress (const juce::String& text);
+
+/** Shows an existing folder in the desktop's file browser: `xdg-open PATH`
+    with the absolute path as its one argument. False when it is not an
+    existing folder or the opener cannot be started. */
+bool openFolder (const juce::File& folder);
 } // namespace quillet::platform

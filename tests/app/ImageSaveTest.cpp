@@ -209,6 +209,34 @@ TEST_F (SaveFlow, TheSaveButtonRendersAsksAndWritesTheLineArt)
     EXPECT_EQ (component().getRenderScheduler().getFullResult(), nullptr) << "released after the save";
 }
 
+TEST_F (SaveFlow, TheNameFieldTakesTheKeysAndReturnSaves)
+{
+    openPhoto (true, "keys.png", 20, 10);
+    const auto folder = scratchFolder ("save-by-return");
+    component().getSettings()->setValue ("useImageLocation", false);
+    component().setUseImageLocation (false);
+    component().getSettings()->setValue ("LastDirectoryForSave", folder.getFullPathName());
+
+    int step = 0;
+    RepeatingAction answer;
+    answer.action = [&] {
+        auto* panel = findShowingDialog<ImageSavePanel>();
+        auto* field = panel != nullptr ? panel->getNameField() : nullptr;
+        if (field == nullptr || step++ < 2)
+            return; // the focus arrives once the window is up
+        answer.stopTimer();
+        EXPECT_TRUE (field->hasKeyboardFocus (true));
+        EXPECT_EQ (field->getHighlightedText(), "keys") << "typing replaces the name, not the extension";
+        field->setText ("typed.png");
+        field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
+    };
+    answer.startTimer (100);
+    component().saveOrApply();
+    component().getWriteQueue().waitUntilIdle();
+    EXPECT_GE (step, 3);
+    EXPECT_TRUE (folder.getChildFile ("typed.png").existsAsFile()) << "Return saved as the button does";
+}
+
 TEST_F (SaveFlow, ThePanelFollowsThePhotoAndTheKeys)
 {
     // No photo folder and no earlier save: the desktop's usual place.

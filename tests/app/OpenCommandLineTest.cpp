@@ -76,3 +76,38 @@ TEST_F (OpenCommandLineTest, HandOffMakesPathsAbsoluteAndQuotesSpaces)
     EXPECT_EQ (request.file.getFullPathName(), path ("photo.jpg"));
 }
 } // namespace
+
+TEST_F (OpenCommandLineTest, ADropOpensItsFirstProjectOrPhoto)
+{
+    for (auto* name : { "notes.txt", "notesJPG", "scan.PSD", "saved.NVP", "old.nvr", "photo.jpg.txt", "raw.cr2" })
+        ASSERT_TRUE (folder.getChildFile (name).replaceWithText ("x"));
+    ASSERT_TRUE (folder.getChildFile ("album.jpg").createDirectory());
+    ASSERT_TRUE (folder.getChildFile ("folder.nvp").createDirectory());
+
+    struct Case
+    {
+        juce::StringArray paths;
+        Kind kind;
+        juce::String file;
+    };
+    const Case cases[] = {
+        { { path ("scan.PSD") }, Kind::image, path ("scan.PSD") },
+        { { path ("notes.txt") }, Kind::nothing, {} },
+        { { path ("notesJPG") }, Kind::nothing, {} },
+        { { path ("photo.jpg.txt") }, Kind::nothing, {} },
+        { { path ("album.jpg"), path ("folder.nvp") }, Kind::nothing, {} },
+        { { path ("notes.txt"), path ("photo.jpg") }, Kind::image, path ("photo.jpg") },
+        { { path ("missing.jpg"), path ("saved.NVP"), path ("photo.jpg") }, Kind::project, path ("saved.NVP") },
+        { { path ("old.nvr") }, Kind::project, path ("old.nvr") },
+        { { path ("raw.cr2") }, Kind::image, path ("raw.cr2") },
+        { { "photo.jpg" }, Kind::image, path ("photo.jpg") },
+        { {}, Kind::nothing, {} },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.paths.joinIntoString (", "));
+        const auto dropped = quillet::app::firstDroppedFile (c.paths, "nvp", folder);
+        EXPECT_EQ (dropped.kind, c.kind);
+        EXPECT_EQ (dropped.file.getFullPathName(), c.file);
+    }
+}

@@ -75,4 +75,20 @@ CursorImage currentCursor()
     }
     return result;
 }
+bool requestClose (unsigned long window)
+{
+    auto* d = display();
+    if (d == nullptr)
+        return false;
+    XEvent event {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom (d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = (long) XInternAtom (d, "WM_DELETE_WINDOW", False);
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent (d, window, False, NoEventMask, &event) != 0;
+    flush();
+    return sent;
+}
 } // namespace quillet::test::xpointer

@@ -19,4 +19,8 @@ struct CursorImage
     int hotX = 0, hotY = 0;
 };
 CursorImage currentCursor();
+
+/** Asks a top-level window to close as a window manager's close button
+    does (WM_DELETE_WINDOW); false without a display. */
+bool requestClose (unsigned long window);
 } // namespace quillet::test::xpointer

@@ -87,3 +87,20 @@ TEST_F (StandInOpener, AMissingOpenerIsAFailedStart)
     ::setenv ("PATH", folder.getChildFile ("empty").getFullPathName().toRawUTF8(), 1);
     EXPECT_FALSE (quillet::platform::launchAddress ("https://example.org"));
 }
+
+TEST_F (StandInOpener, OpensOnlyExistingFoldersByTheirWholePath)
+{
+    const auto folderWithSpaces = folder.getChildFile ("-x My Presets; ls");
+    ASSERT_TRUE (folderWithSpaces.createDirectory());
+    const auto plainFile = folder.getChildFile ("notes.txt");
+    ASSERT_TRUE (plainFile.replaceWithText ("x"));
+
+    EXPECT_TRUE (quillet::platform::openFolder (folderWithSpaces));
+    EXPECT_EQ (waitForArguments(), juce::StringArray (juce::String ("1"), folderWithSpaces.getFullPathName()));
+
+    record.deleteFile();
+    EXPECT_FALSE (quillet::platform::openFolder (plainFile));
+    EXPECT_FALSE (quillet::platform::openFolder (folder.getChildFile ("missing")));
+    juce::Thread::sleep (50);
+    EXPECT_FALSE (record.existsAsFile()) << "nothing may start";
+}
