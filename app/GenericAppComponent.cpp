@@ -44,6 +44,9 @@ GenericAppComponent::GenericAppComponent()
     setName ("GenericAppComponent");
     setLookAndFeel (&mainLookAndFeel);
     commandManager->setFirstCommandTarget (this);
+    // Shortcuts and Space reach the key mappings and keyPressed only through a
+    // focused component: with nothing else focused, this one is.
+    setWantsKeyboardFocus (true);
     addKeyListener (commandManager->getKeyMappings());
     setApplicationCommandManagerToWatch (commandManager.get());
 }
@@ -241,6 +244,8 @@ void GenericAppComponent::initialisationComplete()
 {
     setVisible (true);
     toFront (false);
+    if (isShowing())
+        grabKeyboardFocus();
     // The browser first: the effect panel's slide ends at its top.
     if (presetBrowser != nullptr)
         presetBrowser->restoreOpenState();

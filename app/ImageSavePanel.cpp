@@ -88,6 +88,11 @@ std::optional<ImageSavePanel::Choice> ImageSavePanel::runModal (juce::Component*
     options.resizable = true;
     options.useNativeTitleBar = true;
     options.escapeKeyTriggersCloseButton = true;
+    // Posted now, delivered by the dialog's own loop once its window shows.
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ImageSavePanel> (&panel)] {
+        if (safe != nullptr)
+            safe->focusNameField();
+    });
     if (options.runModal() != 1)
         return std::nullopt;
     return Choice { panel.getTarget(), panel.getFormat(), panel.getQuality() };
@@ -199,21 +204,15 @@ juce::TextEditor* ImageSavePanel::getNameField() const
     return nullptr;
 }
 
-void ImageSavePanel::parentHierarchyChanged()
+void ImageSavePanel::focusNameField()
 {
-    if (nameFieldFocused || ! isShowing())
+    auto* field = getNameField();
+    if (field == nullptr || ! field->isShowing())
         return;
-    nameFieldFocused = true;
-    // After the window has come up, or the focus would not stay.
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ImageSavePanel> (this)] {
-        auto* field = safe != nullptr ? safe->getNameField() : nullptr;
-        if (field == nullptr || ! field->isShowing())
-            return;
-        field->grabKeyboardFocus();
-        const auto name = field->getText();
-        const auto dot = name.lastIndexOfChar ('.');
-        field->setHighlightedRegion ({ 0, dot > 0 ? dot : name.length() });
-    });
+    field->grabKeyboardFocus();
+    const auto name = field->getText();
+    const auto dot = name.lastIndexOfChar ('.');
+    field->setHighlightedRegion ({ 0, dot > 0 ? dot : name.length() });
 }
 
 void ImageSavePanel::paint (juce::Graphics& g)

@@ -65,9 +65,9 @@ public:
 
     void resized() override;
     void paint (juce::Graphics& g) override;
-    /** Once shown, the name field takes the keys with the name selected, so
-        that typing replaces it. */
-    void parentHierarchyChanged() override;
+    /** The name field takes the keys with the name selected, so that typing
+        replaces it; done once the panel's window shows. */
+    void focusNameField();
     /** The name field's text editor, inside the browser. */
     juce::TextEditor* getNameField() const;
 
@@ -79,7 +79,6 @@ private:
     void selectionChanged() override {}
     void fileClicked (const juce::File&, const juce::MouseEvent&) override {}
     void browserRootChanged (const juce::File&) override {}
-    bool nameFieldFocused = false;
     void fileTypeChanged();
     void setCompressionSectionVisible (bool visible);
 

@@ -63,6 +63,24 @@ NuvoMainWindow::~NuvoMainWindow()
     setLookAndFeel (nullptr);
 }
 
+void NuvoMainWindow::activeWindowStatusChanged()
+{
+    juce::DocumentWindow::activeWindowStatusChanged();
+    auto* content = getContentComponent();
+    if (isActiveWindow() && content != nullptr && content->isShowing() && ! content->hasKeyboardFocus (true)
+        && juce::Component::getNumCurrentlyModalComponents() == 0)
+        content->grabKeyboardFocus();
+}
+
+bool NuvoMainWindow::keyPressed (const juce::KeyPress& key)
+{
+    auto* component = dynamic_cast<GenericAppComponent*> (getContentComponent());
+    if (component == nullptr || ! component->isShowing())
+        return juce::DocumentWindow::keyPressed (key);
+    component->grabKeyboardFocus();
+    return component->getCommandManager().getKeyMappings()->keyPressed (key, component) || component->keyPressed (key);
+}
+
 void NuvoMainWindow::restoreWindowState()
 {
     auto* component = dynamic_cast<GenericAppComponent*> (getContentComponent());

@@ -30,6 +30,12 @@ public:
     void resized() override;
     void moved() override;
     void closeButtonPressed() override;
+    /** An activated window gives the keys to its content unless a piece of
+        the content already has them. */
+    void activeWindowStatusChanged() override;
+    /** A key that reached the window itself (nothing inside had the focus,
+        as after a dialog closed): the content takes the focus and the key. */
+    bool keyPressed (const juce::KeyPress& key) override;
 
 private:
     void restoreWindowState();

@@ -253,6 +253,9 @@ TEST_F (EndToEnd, OpenRenderChangeSaveOpenAgainAndQuit)
     xdotool ({ "key", "--clearmodifiers", "ctrl+s" });
     juce::String saveDialog;
     EXPECT_TRUE (waitFor (30000, [&] { return (saveDialog = findWindow ("Save Image")).isNotEmpty(); })) << "no save dialog";
+    // The name field, as a user clicks it, near the dialog's foot.
+    const auto dialogBounds = geometry (saveDialog);
+    xdotool ({ "mousemove", juce::String (dialogBounds.getCentreX()), juce::String (dialogBounds.getBottom() - 148), "click", "1" });
     shoot ("save dialog");
     xdotool ({ "key", "ctrl+a" });
     xdotool ({ "type", "--delay", "40", saved.getFileName() });
@@ -276,10 +279,15 @@ TEST_F (EndToEnd, OpenRenderChangeSaveOpenAgainAndQuit)
     // Ctrl+O, the second photo's path, Return: the title follows.
     xdotool ({ "mousemove", juce::String (bounds.getCentreX() - 100), juce::String (bounds.getCentreY()) });
     xdotool ({ "key", "--clearmodifiers", "ctrl+o" });
-    EXPECT_TRUE (waitFor (30000, [&] { return findWindow ("Get Photo").isNotEmpty(); })) << "no Get Photo chooser";
+    juce::String chooser;
+    EXPECT_TRUE (waitFor (30000, [&] { return (chooser = findWindow ("Get Photo")).isNotEmpty(); })) << "no Get Photo chooser";
+    const auto chooserBounds = geometry (chooser);
+    xdotool ({ "mousemove", juce::String (chooserBounds.getCentreX()), juce::String (chooserBounds.getBottom() - 65), "click", "1" });
     shoot ("get photo");
     xdotool ({ "key", "ctrl+a" });
     xdotool ({ "type", "--delay", "40", secondFile.getFullPathName() });
+    // The first Return goes to the folder and selects the file, the second opens it.
+    xdotool ({ "key", "Return" });
     xdotool ({ "key", "Return" });
     EXPECT_TRUE (waitFor (60000, [&] { return findWindow ("e2e-second.jpg").isNotEmpty(); })) << "the title did not follow";
     waitForLineArt (bounds, "second photo");

@@ -135,6 +135,8 @@ TEST_F (MainWindowCommands, TabTogglesBothPanelsOnceAndOnlyWithAPhoto)
     waitForPanels();
     EXPECT_FALSE (effectPanelOpen());
     EXPECT_FALSE (presetsShown());
+    component().togglePanels(); // open again for the tests after this one
+    waitForPanels();
 }
 
 TEST_F (MainWindowCommands, ASpaceReleaseAfterAnIgnoredPressKeepsTheTool)
@@ -277,4 +279,22 @@ TEST (SupportMailCommand, EmailSupportHandsTheOpenerOneEncodedAddress)
     const auto expected = "mailto:help@example.org?subject=Request%20For%20Service%20%3A%20Quillet%20Art%20%20Platform%20%3A%20"
                           + juce::String (juce::URL::addEscapeChars (juce::SystemStats::getOperatingSystemName(), true));
     EXPECT_EQ (lines, juce::StringArray (juce::String ("1"), expected));
+}
+
+TEST_F (MainWindowCommands, KeysReachTheCommandsWhenNothingHasTheFocus)
+{
+    openPhoto();
+    waitForPanels();
+    if (! effectPanelOpen() || ! presetsShown())
+        component().togglePanels();
+    waitForPanels();
+    ASSERT_TRUE (effectPanelOpen());
+    // As after a dialog closed: the window itself gets the key.
+    juce::Component::unfocusAllComponents();
+    auto* peer = component().getPeer();
+    ASSERT_NE (peer, nullptr);
+    peer->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
+    waitForPanels();
+    EXPECT_FALSE (effectPanelOpen());
+    EXPECT_TRUE (component().hasKeyboardFocus (true)) << "the content took the focus back";
 }
