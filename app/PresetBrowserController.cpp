@@ -4,6 +4,7 @@
 #include "app/GenericAppComponent.h"
 #include "app/MainLayout.h"
 #include "app/RenderPresetReader.h"
+#include "app/ThreadedActivityWindow.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
 #include "platform/AppFolders.h"
@@ -265,7 +266,33 @@ void PresetBrowserController::writePreset (const juce::String& name)
         return;
     SxPropertySet set;
     effect->saveSettings (set, false, 0);
-    const auto saved = PresetStore::savePreset (currentFolder(), name, set, owner.getCurrentResult());
+
+    // The thumbnail is made and written away from the message thread; the
+    // panel holds the window meanwhile, so no render touches the result.
+    struct SavePresetActivityWindow : public ThreadedActivityWindow
+    {
+        SavePresetActivityWindow (GenericAppComponent& component, const juce::File& folderToUse, const juce::String& nameToUse,
+                                  const SxPropertySet& settingsToSave)
+            : ThreadedActivityWindow ("Saving Preset...", 10000, *component.getDocumentView(), component),
+              folder (folderToUse), name (nameToUse), settings (settingsToSave), result (component.getCurrentResult())
+        {
+        }
+        void run() override { saved = PresetStore::savePreset (folder, name, settings, result); }
+        const juce::File folder;
+        const juce::String name;
+        const SxPropertySet& settings;
+        SxImageRgbaBytes* result;
+        juce::Result saved = juce::Result::fail ("The preset was not written.");
+    };
+    juce::Result saved = juce::Result::ok();
+    if (owner.getDocumentView() != nullptr)
+    {
+        SavePresetActivityWindow window (owner, currentFolder(), name, set);
+        window.runWindow();
+        saved = window.saved;
+    }
+    else
+        saved = PresetStore::savePreset (currentFolder(), name, set, owner.getCurrentResult());
     if (saved.failed())
         return showAlert ("savePresetAlert", "Cannot Save Preset", saved.getErrorMessage());
     startTimer (refreshTimerId, afterSaveMs);

@@ -54,10 +54,23 @@ protected:
         run (50);
     }
 
-    /** Waits until neither panel moves any more. */
+    /** Waits (at most ten seconds) until neither panel has moved for a
+        while: a busy machine delivers the finishing timers late. */
     void waitForPanels()
     {
-        run (400);
+        auto where = [this] {
+            return std::make_pair (component().getLayout()->getEffectPanel().getBounds(),
+                                   component().getLayout()->getPresetPanel().getBounds());
+        };
+        run (200);
+        auto last = where();
+        for (int still = 0, waited = 0; still < 4 && waited < 10000; waited += 100)
+        {
+            run (100);
+            const auto now = where();
+            still = (now == last && ! component().getPresetBrowser()->getBrowser().isSliding()) ? still + 1 : 0;
+            last = now;
+        }
     }
 
     bool effectPanelOpen() { return component().getLayout()->isEffectPanelOpen(); }
@@ -129,8 +142,8 @@ TEST_F (MainWindowCommands, TabTogglesBothPanelsOnceAndOnlyWithAPhoto)
     EXPECT_TRUE (effectPanelOpen());
     EXPECT_TRUE (presetsShown());
 
-    // A second press while the panels still move is dropped.
-    pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+    // A second toggle while the panels still move is dropped.
+    component().getPeer()->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
     component().togglePanels();
     waitForPanels();
     EXPECT_FALSE (effectPanelOpen());
