@@ -10,6 +10,7 @@
 #include "app/PhotoInput.h"
 #include "app/PresetBrowserController.h"
 #include "app/PrintFlow.h"
+#include "app/ProjectSaveFlow.h"
 #include "app/ThreadedActivityWindow.h"
 #include "imaging/PixelOperations.h"
 #include "app/ProductLinks.h"
@@ -58,6 +59,9 @@ GenericAppComponent::~GenericAppComponent()
     updateCheck.reset();
     stopTimer (effectPanelClosedTimerId);
     stopTimer (effectPanelOpenedTimerId);
+    stopTimer (quillet::app::ProjectSaveFlow::saveTimerId);
+    projectSaveFlow.reset();
+    projectChooser.reset();
 
     // The effects belong to the process-wide registry: take their pages and
     // tools down while the panel that shows them exists, then give them back
@@ -120,6 +124,7 @@ void GenericAppComponent::initialiseComponent()
 
     layerManager = std::make_unique<LayerManager> (this);
     registerEffects();
+    projectSaveFlow = std::make_unique<quillet::app::ProjectSaveFlow> (*this);
 
     documentView = std::make_unique<GenericAppDocument>();
     documentView->setSettings (getSettings());
@@ -425,11 +430,24 @@ void GenericAppComponent::getPhoto()
 
 void GenericAppComponent::prepareDocument (bool markFresh)
 {
-    if (workingImage == nullptr || ! renderScheduler->setWorkingImage (workingImage))
+    if (! installWorkingImage (markFresh))
         return;
+    renderNow();
+    // The base state every undo comes back to.
+    undoStore.resetUndo();
+    pushUndo();
+}
+
+bool GenericAppComponent::installWorkingImage (bool markFresh)
+{
+    if (workingImage == nullptr || ! renderScheduler->setWorkingImage (workingImage))
+        return false;
     if (markFresh)
         if (auto* userSettings = getSettings())
+        {
             userSettings->setValue (keys::freshProject, true);
+            userSettings->removeValue (keys::freshProjectUndoCount);
+        }
 
     layerManager->sourceReplaced();
     if (currentEffect == nullptr)
@@ -441,7 +459,6 @@ void GenericAppComponent::prepareDocument (bool markFresh)
     showingOriginal = false;
     documentView->setImage (renderScheduler->getPreviewSource());
     documentView->fit (false);
-    renderNow();
 
     if (! firstDocumentPrepared)
     {
@@ -450,6 +467,7 @@ void GenericAppComponent::prepareDocument (bool markFresh)
         enableControls();
         resized();
     }
+    return true;
 }
 
 void GenericAppComponent::requestRender (bool showActivity, std::optional<InclusiveRect> region)
@@ -499,14 +517,6 @@ SxImageRgbaBytes* GenericAppComponent::getStackInputImage()
 SxImageRgbaBytes* GenericAppComponent::getCurrentResult()
 {
     return renderScheduler != nullptr ? renderScheduler->getPreviewResult() : nullptr;
-}
-
-bool GenericAppComponent::openProject (const juce::File& file)
-{
-    if (! file.existsAsFile())
-        return false;
-    currentProjectFile = file;
-    return true;
 }
 
 void GenericAppComponent::openFiles (const juce::StringArray& paths)
@@ -839,6 +849,8 @@ void GenericAppComponent::timerCallback (int timerId)
 
     if (timerId == fitAfterOpenTimerId && documentView != nullptr)
         documentView->fit (false);
+    else if (timerId == quillet::app::ProjectSaveFlow::saveTimerId && projectSaveFlow != nullptr)
+        projectSaveFlow->runPendingSave();
     else if (timerId == effectPanelClosedTimerId && layout != nullptr)
         layout->finishClosingEffectPanel (panelAnimator);
     else if (timerId == effectPanelOpenedTimerId && layout != nullptr)
@@ -896,7 +908,8 @@ juce::PopupMenu GenericAppComponent::getMenuForIndex (int topLevelMenuIndex, con
 
 void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>& commands)
 {
-    commands.addArray ({ aboutCommand, infoCommand, productsCommand, checkForUpdatesCommand, printCommand });
+    commands.addArray ({ aboutCommand, infoCommand, productsCommand, checkForUpdatesCommand, printCommand, undoCommand,
+                         redoCommand, openProjectCommand, saveProjectCommand });
 }
 
 void GenericAppComponent::getCommandInfo (juce::CommandID commandID, juce::ApplicationCommandInfo& result)
@@ -919,6 +932,21 @@ void GenericAppComponent::getCommandInfo (juce::CommandID commandID, juce::Appli
             result.addDefaultKeypress ('p', juce::ModifierKeys::commandModifier);
             result.setActive (imageLoaded);
             break;
+        case undoCommand:
+            result.setInfo ("Undo", "Undo", "Edit", 0);
+            result.addDefaultKeypress ('z', juce::ModifierKeys::commandModifier);
+            result.setActive (canUndoOrRedo());
+            break;
+        case redoCommand:
+            result.setInfo ("Redo", "Redo", "Edit", 0);
+            result.addDefaultKeypress ('z', juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier);
+            result.setActive (canUndoOrRedo());
+            break;
+        case openProjectCommand: result.setInfo ("Open Project", "Open Project", "File", 0); break;
+        case saveProjectCommand:
+            result.setInfo ("Save Project", "Save Project", "File", 0);
+            result.setActive (imageLoaded);
+            break;
         default: break;
     }
 }
@@ -932,6 +960,10 @@ bool GenericAppComponent::perform (const InvocationInfo& info)
         case productsCommand: openUrl (quillet::app::productLinks::productsPage); return true;
         case checkForUpdatesCommand: checkForUpdates (true); return true;
         case printCommand: print(); return true;
+        case undoCommand: undo(); return true;
+        case redoCommand: redo(); return true;
+        case openProjectCommand: showOpenProjectPanel(); return true;
+        case saveProjectCommand: saveProject (false); return true;
         default: return false;
     }
 }

@@ -92,6 +92,38 @@ std::optional<ImageSavePanel::Choice> ImageSavePanel::runModal (juce::Component*
     return Choice { panel.getTarget(), panel.getFormat(), panel.getQuality() };
 }
 
+juce::File ImageSavePanel::runModalForDocument (juce::Component* over, const juce::String& title, const juce::File& folder,
+                                                const juce::String& name, const juce::String& extension)
+{
+    ImageSavePanel panel;
+    panel.setName (title);
+    panel.setDocumentExtension (extension);
+    panel.setDirectory (folder);
+    panel.setNameFieldStringValue (name);
+
+    juce::DialogWindow::LaunchOptions options;
+    options.dialogTitle = title;
+    options.content.setNonOwned (&panel);
+    options.componentToCentreAround = over;
+    options.resizable = true;
+    options.useNativeTitleBar = true;
+    options.escapeKeyTriggersCloseButton = true;
+    if (options.runModal() != 1)
+        return {};
+    return panel.getTarget();
+}
+
+void ImageSavePanel::setDocumentExtension (const juce::String& extension)
+{
+    documentExtension = extension;
+    documentFilter = std::make_unique<juce::WildcardFileFilter> ("*." + extension, "*", extension);
+    browser->setFileFilter (documentFilter.get());
+    for (juce::Component* c : { (juce::Component*) &formatLabel, (juce::Component*) &formatBox })
+        c->setVisible (false);
+    setCompressionSectionVisible (false);
+    resized();
+}
+
 void ImageSavePanel::setDirectory (const juce::File& folder)
 {
     if (folder.isDirectory())
@@ -101,6 +133,8 @@ void ImageSavePanel::setDirectory (const juce::File& folder)
 void ImageSavePanel::setNameFieldStringValue (const juce::String& name)
 {
     browser->setFileName (name);
+    if (documentExtension.isNotEmpty())
+        return;
     if (auto named = quillet::platform::imageFileFormatForExtension (name); named.has_value() && nameHasExtension (name))
         format = *named;
     setFormat (format);
@@ -146,6 +180,10 @@ juce::File ImageSavePanel::getTarget() const
     auto file = browser->getSelectedFile (0);
     if (file.getFileName().isEmpty())
         return {};
+    if (documentExtension.isNotEmpty())
+        return file.getFileName().endsWithIgnoreCase ("." + documentExtension)
+                   ? file
+                   : file.getSiblingFile (file.getFileName() + "." + documentExtension);
     if (! nameHasExtension (file.getFileName()))
         file = file.getSiblingFile (file.getFileName() + "." + extensionFor (format));
     return file;
@@ -198,6 +236,12 @@ void ImageSavePanel::resized()
     cancelButton.setBounds (buttons.removeFromRight (90));
     newFolderButton.setBounds (buttons.removeFromLeft (110));
     area.removeFromBottom (6);
+
+    if (documentExtension.isNotEmpty())
+    {
+        browser->setBounds (area);
+        return;
+    }
 
     // The accessory: its rectangles are given from the top left here.
     auto accessory = area.removeFromBottom (accessoryHeight).withSizeKeepingCentre (accessoryWidth, accessoryHeight);

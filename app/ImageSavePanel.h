@@ -36,6 +36,15 @@ public:
 
     /** Runs the panel modally over the component; nothing on cancel. */
     static std::optional<Choice> runModal (juce::Component* over, const juce::File& folder, const juce::String& name);
+    /** The panel for one kind of document file: no accessory, only files
+        with that extension listed, and a name typed without it gets it.
+        The chosen file, or none on cancel. */
+    static juce::File runModalForDocument (juce::Component* over, const juce::String& title, const juce::File& folder,
+                                           const juce::String& name, const juce::String& extension);
+
+    /** Switches to the document form (see runModalForDocument). */
+    void setDocumentExtension (const juce::String& extension);
+    bool isAccessoryVisible() const { return formatBox.isVisible(); }
 
     void setDirectory (const juce::File& folder);
     /** Sets the name; its extension, when it names a format, chooses it. */
@@ -73,6 +82,9 @@ private:
 
     quillet::platform::ImageFileFormat format = quillet::platform::ImageFileFormat::jpeg;
     juce::WildcardFileFilter filter { "*.jpg;*.jpeg;*.jp2;*.png;*.tif;*.tiff", "*", "Pictures" };
+    /** Set in the document form: the one extension, and its filter. */
+    juce::String documentExtension;
+    std::unique_ptr<juce::WildcardFileFilter> documentFilter;
     std::unique_ptr<juce::FileBrowserComponent> browser;
     juce::Label formatLabel { "formatLabel", "Format" }, qualityLabel { "qualityLabel", "Quality" };
     juce::ComboBox formatBox { "fileTypes" };
