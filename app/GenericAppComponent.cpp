@@ -184,6 +184,11 @@ void GenericAppComponent::createSettings()
 
     settings = std::make_unique<juce::ApplicationProperties>();
     settings->setStorageParameters (options);
+    // The framework's "common" settings resolve to this same file here, read
+    // once at start: as a fallback they would bring back the start-up value
+    // of every key removed since (the fresh-project count among them).
+    if (auto* userSettings = settings->getUserSettings())
+        userSettings->setFallbackPropertySet (nullptr);
 }
 
 juce::PropertiesFile* GenericAppComponent::getSettings() const

@@ -79,15 +79,7 @@ std::optional<ImageSavePanel::Choice> ImageSavePanel::runModal (juce::Component*
     ImageSavePanel panel;
     panel.setDirectory (folder);
     panel.setNameFieldStringValue (name);
-
-    juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = "Save Image";
-    options.content.setNonOwned (&panel);
-    options.componentToCentreAround = over;
-    options.resizable = true;
-    options.useNativeTitleBar = true;
-    options.escapeKeyTriggersCloseButton = true;
-    if (options.runModal() != 1)
+    if (! panel.runInDialog (over, "Save Image"))
         return std::nullopt;
     return Choice { panel.getTarget(), panel.getFormat(), panel.getQuality() };
 }
@@ -100,17 +92,19 @@ juce::File ImageSavePanel::runModalForDocument (juce::Component* over, const juc
     panel.setDocumentExtension (extension);
     panel.setDirectory (folder);
     panel.setNameFieldStringValue (name);
+    return panel.runInDialog (over, title) ? panel.getTarget() : juce::File();
+}
 
+bool ImageSavePanel::runInDialog (juce::Component* over, const juce::String& title)
+{
     juce::DialogWindow::LaunchOptions options;
     options.dialogTitle = title;
-    options.content.setNonOwned (&panel);
+    options.content.setNonOwned (this);
     options.componentToCentreAround = over;
     options.resizable = true;
     options.useNativeTitleBar = true;
     options.escapeKeyTriggersCloseButton = true;
-    if (options.runModal() != 1)
-        return {};
-    return panel.getTarget();
+    return options.runModal() == 1;
 }
 
 void ImageSavePanel::setDocumentExtension (const juce::String& extension)

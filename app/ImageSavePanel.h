@@ -75,6 +75,8 @@ public:
     void paint (juce::Graphics& g) override;
 
 private:
+    /** Modal in a dialog window of that title; true when Save closed it. */
+    bool runInDialog (juce::Component* over, const juce::String& title);
     void buttonClicked (juce::Button* button) override;
     void comboBoxChanged (juce::ComboBox*) override { fileTypeChanged(); }
     void fileTypeChanged();

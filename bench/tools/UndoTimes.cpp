@@ -1,6 +1,7 @@
 // Milliseconds from Ctrl+Z (and Ctrl+Shift+Z) to the finished preview in the
 // real window: the photo opens, the look changes, then undo and redo take
-// turns. Prints "undo MS" and "redo MS" (medians) and the rounds' figures.
+// turns, each followed by a plain render request for comparison. Prints
+// "undo MS", "redo MS" and "render MS" (medians) and the rounds' figures.
 //
 // usage: quillet-undo-bench PHOTO [ROUNDS]   (needs an X server)
 
@@ -54,14 +55,19 @@ int main (int argc, char** argv)
     component.renderNow();
     quillet::bench::runUntil ([&] { return ! component.isRendering(); });
 
-    std::vector<double> undoMs, redoMs;
+    std::vector<double> undoMs, redoMs, renderMs;
     for (int i = 0; i < rounds; ++i)
     {
         undoMs.push_back (timedCommand (component, GenericAppComponent::undoCommand));
         redoMs.push_back (timedCommand (component, GenericAppComponent::redoCommand));
-        std::printf ("round %d undo %.0f redo %.0f\n", i + 1, undoMs.back(), redoMs.back());
+        // The yardstick: the same preview started by a plain render request.
+        const double start = quillet::bench::nowMs();
+        component.renderNow();
+        quillet::bench::runUntil ([&] { return ! component.isRendering(); });
+        renderMs.push_back (quillet::bench::nowMs() - start);
+        std::printf ("round %d undo %.0f redo %.0f render %.0f\n", i + 1, undoMs.back(), redoMs.back(), renderMs.back());
     }
-    std::printf ("undo %.0f\nredo %.0f\n", median (undoMs), median (redoMs));
+    std::printf ("undo %.0f\nredo %.0f\nrender %.0f\n", median (undoMs), median (redoMs), median (renderMs));
     application->shutdown();
     application.reset();
     return 0;

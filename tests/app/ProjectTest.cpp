@@ -56,21 +56,11 @@ class Projects : public MainWindowTest
 {
 protected:
     Layer& effect() { return *component().getCurrentEffect(); }
-
-    float strokeLength()
-    {
-        SxPropertySet set;
-        effect().saveSettings (set, false, 0);
-        return set.getValue ("strokeLength").getFloatValue();
-    }
+    float strokeLength() { return effectSetting ("strokeLength").getFloatValue(); }
 
     void change (float length)
     {
-        SxPropertySet set;
-        effect().saveSettings (set, false, 0);
-        set.setText ("strokeLength", juce::String (length));
-        effect().loadSettings (set, false);
-        component().layerChanged (&effect());
+        changeEffectSetting ("strokeLength", juce::String (length));
         waitForPreview();
     }
 
@@ -250,6 +240,7 @@ TEST_F (Projects, TheQuestionComesOnlyAfterAChange)
         EXPECT_TRUE (component().openProject (pending));
         EXPECT_TRUE (answer.titles.isEmpty()) << "an unchanged document is not asked about";
     }
+    waitForPreview();
 
     openPhoto();
     const auto photo = component().getImageFile();

@@ -1,9 +1,8 @@
-// Undo and redo in the real window: the store's steps on the real effect,
-// the fresh-project keys that recording keeps, and the keys of the command
-// manager.
+// Undo and redo in the real window: the store's steps on the real effect
+// (through the methods and through Ctrl+Z and Ctrl+Shift+Z of the command
+// manager), and the fresh-project keys that recording keeps. Every restore
+// renders a preview, so one document walks through all the cases.
 #include "app/AppSettingsKeys.h"
-#include "layers/Layer.h"
-#include "presets/SxPropertySet.h"
 #include "tests/app/MainWindowTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,106 +15,104 @@ namespace keys = quillet::app::settingsKeys;
 class Undo : public MainWindowTest
 {
 protected:
-    Layer& effect() { return *component().getCurrentEffect(); }
+    float strokeLength() { return effectSetting ("strokeLength").getFloatValue(); }
 
-    float strokeLength()
+    /** The key as the user presses it; commands from keys arrive posted. */
+    void press (int modifiers)
     {
-        SxPropertySet set;
-        effect().saveSettings (set, false, 0);
-        return set.getValue ("strokeLength").getFloatValue();
+        auto* mappings = component().getCommandManager().getKeyMappings();
+        EXPECT_TRUE (mappings->keyPressed (juce::KeyPress ('z', modifiers, 0), &component()));
+        run (50);
     }
-
-    /** What a control does: the effect's settings change, then it tells its owner. */
-    void change (float length)
-    {
-        SxPropertySet set;
-        effect().saveSettings (set, false, 0);
-        set.setText ("strokeLength", juce::String (length));
-        effect().loadSettings (set, false);
-        component().layerChanged (&effect());
-    }
-
-    enum class Step { change, undo, redo };
-    struct Action
-    {
-        Step step;
-        float length = 0.0f;
-    };
 };
 } // namespace
 
-TEST_F (Undo, StepsThroughTheLastFiveLooks)
+TEST_F (Undo, StepsThroughTheLastFiveLooksAndKeepsTheFreshKeys)
 {
-    struct Case
+    auto* settings = component().getSettings();
+    settings->setValue (keys::freshProjectUndoCount, 7);
+    settings->setValue (keys::freshProject, false);
+    openPhoto();
+    // The load removed the count, then the base record counted itself.
+    EXPECT_TRUE (settings->getBoolValue (keys::freshProject, false));
+    EXPECT_EQ (settings->getIntValue (keys::freshProjectUndoCount, -1), 1);
+    EXPECT_EQ (settings->getValue (keys::needsToLoadImagePath, "x"), "");
+    const float base = strokeLength();
+    ASSERT_NE (base, 0.11f);
+
+    enum class Step { change, undo, redo, ctrlZ, ctrlShiftZ, changeUnrecorded, renameFirstState };
+    struct Row
     {
-        const char* name;
-        std::vector<Action> actions;
+        const char* what;
+        Step step;
+        float value;    // the change's value
         float expected; // 0: the loaded look
+        int index;
     };
-    const Case cases[] = {
-        { "after a load one undo does nothing", { { Step::undo } }, 0.0f },
-        { "two changes, two undos reach the base",
-          { { Step::change, 0.11f }, { Step::change, 0.12f }, { Step::undo }, { Step::undo } }, 0.0f },
-        { "a third undo does nothing",
-          { { Step::change, 0.11f }, { Step::change, 0.12f }, { Step::undo }, { Step::undo }, { Step::undo } }, 0.0f },
-        { "five changes: four undos reach change 1",
-          { { Step::change, 0.11f }, { Step::change, 0.12f }, { Step::change, 0.13f }, { Step::change, 0.14f },
-            { Step::change, 0.15f }, { Step::undo }, { Step::undo }, { Step::undo }, { Step::undo } }, 0.11f },
-        { "five changes: a fifth undo does nothing",
-          { { Step::change, 0.11f }, { Step::change, 0.12f }, { Step::change, 0.13f }, { Step::change, 0.14f },
-            { Step::change, 0.15f }, { Step::undo }, { Step::undo }, { Step::undo }, { Step::undo }, { Step::undo } }, 0.11f },
-        { "two undos then a change: redo does nothing",
-          { { Step::change, 0.11f }, { Step::change, 0.12f }, { Step::undo }, { Step::undo }, { Step::change, 0.17f },
-            { Step::redo } }, 0.17f },
-        { "undo then redo restores", { { Step::change, 0.11f }, { Step::change, 0.12f }, { Step::undo }, { Step::redo } }, 0.12f },
-        { "a second redo does nothing",
-          { { Step::change, 0.11f }, { Step::change, 0.12f }, { Step::undo }, { Step::redo }, { Step::redo } }, 0.12f },
+    const Row rows[] = {
+        { "after a load one undo does nothing", Step::undo, 0, 0, 0 },
+        { "first change", Step::change, 0.11f, 0.11f, 1 },
+        { "second change", Step::change, 0.12f, 0.12f, 2 },
+        { "Ctrl+Z", Step::ctrlZ, 0, 0.11f, 1 },
+        { "the second undo reaches the base", Step::undo, 0, 0, 0 },
+        { "a third undo does nothing", Step::undo, 0, 0, 0 },
+        { "Ctrl+Shift+Z", Step::ctrlShiftZ, 0, 0.11f, 1 },
+        { "redo restores what the undo left", Step::redo, 0, 0.12f, 2 },
+        { "a second redo does nothing", Step::redo, 0, 0.12f, 2 },
+        { "undo", Step::undo, 0, 0.11f, 1 },
+        { "undo to the base", Step::undo, 0, 0, 0 },
+        { "a change after two undos", Step::change, 0.17f, 0.17f, 1 },
+        { "then redo does nothing", Step::redo, 0, 0.17f, 1 },
+        { "five changes", Step::change, 0.21f, 0.21f, 2 },
+        { "", Step::change, 0.22f, 0.22f, 3 },
+        { "", Step::change, 0.23f, 0.23f, 4 },
+        { "the sixth state drops the oldest", Step::change, 0.24f, 0.24f, 4 },
+        { "", Step::change, 0.25f, 0.25f, 4 },
+        { "a change nobody recorded", Step::changeUnrecorded, 0.3f, 0.3f, 4 },
+        { "a full store's redo loads its newest again", Step::redo, 0, 0.25f, 4 },
+        { "four undos", Step::undo, 0, 0.24f, 3 },
+        { "", Step::undo, 0, 0.23f, 2 },
+        { "", Step::undo, 0, 0.22f, 1 },
+        { "reach the first of the five changes", Step::undo, 0, 0.21f, 0 },
+        { "a fifth does nothing", Step::undo, 0, 0.21f, 0 },
+        { "redo", Step::redo, 0, 0.22f, 1 },
+        { "a state of an unknown effect", Step::renameFirstState, 0.27f, 0.22f, 1 },
+        { "restores into the first effect", Step::undo, 0, 0.27f, 0 },
     };
-    for (const auto& c : cases)
+    auto& store = const_cast<SxUndo&> (component().getUndoStore());
+    for (const auto& row : rows)
     {
-        SCOPED_TRACE (c.name);
-        openPhoto();
-        // Each load starts from the settings the effect has then.
-        const auto loaded = strokeLength();
-        for (const auto& action : c.actions)
+        SCOPED_TRACE (row.what);
+        switch (row.step)
         {
-            switch (action.step)
+            case Step::change: changeEffectSetting ("strokeLength", juce::String (row.value)); break;
+            case Step::undo: component().undo(); break;
+            case Step::redo: component().redo(); break;
+            case Step::ctrlZ: press (juce::ModifierKeys::commandModifier); break;
+            case Step::ctrlShiftZ: press (juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier); break;
+            case Step::changeUnrecorded:
             {
-                case Step::change: change (action.length); break;
-                case Step::undo: component().undo(); break;
-                case Step::redo: component().redo(); break;
+                SxPropertySet set;
+                set.setText ("strokeLength", juce::String (row.value));
+                component().getCurrentEffect()->loadSettings (set, false);
+                break;
             }
-            waitForPreview();
+            case Step::renameFirstState:
+                store.entries[0].setText ("currentEffectName", "NoSuchEffect");
+                store.entries[0].setText ("strokeLength", juce::String (row.value));
+                break;
         }
-        EXPECT_FLOAT_EQ (strokeLength(), c.expected == 0.0f ? loaded : c.expected);
+        waitForPreview();
+        EXPECT_FLOAT_EQ (strokeLength(), row.expected == 0.0f ? base : row.expected);
+        EXPECT_EQ (store.index, row.index);
+        if (row.step == Step::change && row.value == 0.11f)
+        {
+            EXPECT_FALSE (settings->getBoolValue (keys::freshProject, true)) << "the first change marks it";
+            EXPECT_EQ (settings->getIntValue (keys::freshProjectUndoCount, -1), 2);
+        }
     }
-}
-
-TEST_F (Undo, AFullStoreRedoesItsNewestAndUnknownEffectsRestoreIntoTheFirst)
-{
-    openPhoto();
-    for (float length : { 0.11f, 0.12f, 0.13f, 0.14f, 0.15f })
-        change (length);
-    const auto& store = component().getUndoStore();
-    EXPECT_EQ (store.index, 4);
-    // Someone else's change, not recorded: redo at the full store's end
-    // loads its newest state again.
-    effect().loadSettings ([] { SxPropertySet s; s.setText ("strokeLength", "0.3"); return s; }(), false);
-    component().redo();
-    waitForPreview();
-    EXPECT_FLOAT_EQ (strokeLength(), 0.15f);
-    EXPECT_EQ (store.index, 4);
-
-    // A state naming an effect this category lacks goes into its first effect.
-    openPhoto();
-    change (0.21f);
-    auto& entry = const_cast<SxUndo&> (store).entries[0];
-    entry.setText ("currentEffectName", "NoSuchEffect");
-    entry.setText ("strokeLength", "0.27");
-    component().undo();
-    waitForPreview();
     EXPECT_EQ (component().getCurrentEffect(), component().getEffectCategories()[0]->effects[0]);
-    EXPECT_FLOAT_EQ (strokeLength(), 0.27f);
+    EXPECT_EQ (settings->getIntValue (keys::freshProjectUndoCount, -1), 9) << "restores record nothing";
 }
 
 TEST_F (Undo, WithoutAnImageNothingMovesOrCounts)
@@ -132,43 +129,6 @@ TEST_F (Undo, WithoutAnImageNothingMovesOrCounts)
     EXPECT_EQ (component().getUndoStore().index, -1);
     EXPECT_EQ (settings->getIntValue (keys::freshProjectUndoCount), 2);
     juce::ApplicationCommandInfo info (GenericAppComponent::undoCommand);
-    EXPECT_TRUE (component().getCommandManager().getTargetForCommand (GenericAppComponent::undoCommand, info) != nullptr);
+    EXPECT_NE (component().getCommandManager().getTargetForCommand (GenericAppComponent::undoCommand, info), nullptr);
     EXPECT_NE (info.flags & juce::ApplicationCommandInfo::isDisabled, 0) << "Undo is off without an image";
-}
-
-TEST_F (Undo, RecordingKeepsTheFreshProjectKeys)
-{
-    auto* settings = component().getSettings();
-    settings->setValue (keys::freshProjectUndoCount, 7);
-    settings->setValue (keys::freshProject, false);
-    openPhoto();
-    // The load removed the count, then the base record counted itself.
-    EXPECT_TRUE (settings->getBoolValue (keys::freshProject, false));
-    EXPECT_EQ (settings->getIntValue (keys::freshProjectUndoCount, -1), 1);
-    EXPECT_EQ (settings->getValue (keys::needsToLoadImagePath, "x"), "");
-    change (0.31f);
-    EXPECT_FALSE (settings->getBoolValue (keys::freshProject, true));
-    EXPECT_EQ (settings->getIntValue (keys::freshProjectUndoCount, -1), 2);
-    // Undo and redo only move in the store.
-    component().undo();
-    component().redo();
-    waitForPreview();
-    EXPECT_EQ (settings->getIntValue (keys::freshProjectUndoCount, -1), 2);
-}
-
-TEST_F (Undo, CtrlZAndCtrlShiftZGoThroughTheCommandManager)
-{
-    openPhoto();
-    const auto loaded = strokeLength();
-    change (0.41f);
-    auto* mappings = component().getCommandManager().getKeyMappings();
-    const auto press = [&] (int modifiers) {
-        EXPECT_TRUE (mappings->keyPressed (juce::KeyPress ('z', modifiers, 0), &component()));
-        run (100); // commands from keys arrive asynchronously
-        waitForPreview();
-    };
-    press (juce::ModifierKeys::commandModifier);
-    EXPECT_FLOAT_EQ (strokeLength(), loaded);
-    press (juce::ModifierKeys::commandModifier | juce::ModifierKeys::shiftModifier);
-    EXPECT_FLOAT_EQ (strokeLength(), 0.41f);
 }
