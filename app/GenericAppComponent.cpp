@@ -10,6 +10,7 @@
 #include "app/PhotoInput.h"
 #include "app/PresetBrowserController.h"
 #include "app/PrintFlow.h"
+#include "app/ProjectSaveFlow.h"
 #include "app/ThreadedActivityWindow.h"
 #include "imaging/PixelOperations.h"
 #include "app/ProductLinks.h"
@@ -61,6 +62,9 @@ GenericAppComponent::~GenericAppComponent()
     updateCheck.reset();
     stopTimer (effectPanelClosedTimerId);
     stopTimer (effectPanelOpenedTimerId);
+    stopTimer (quillet::app::ProjectSaveFlow::saveTimerId);
+    projectSaveFlow.reset();
+    projectChooser.reset();
 
     // The effects belong to the process-wide registry: take their pages and
     // tools down while the panel that shows them exists, then give them back
@@ -123,6 +127,7 @@ void GenericAppComponent::initialiseComponent()
 
     layerManager = std::make_unique<LayerManager> (this);
     registerEffects();
+    projectSaveFlow = std::make_unique<quillet::app::ProjectSaveFlow> (*this);
 
     documentView = std::make_unique<GenericAppDocument>();
     documentView->setSettings (getSettings());
@@ -182,6 +187,11 @@ void GenericAppComponent::createSettings()
 
     settings = std::make_unique<juce::ApplicationProperties>();
     settings->setStorageParameters (options);
+    // The framework's "common" settings resolve to this same file here, read
+    // once at start: as a fallback they would bring back the start-up value
+    // of every key removed since (the fresh-project count among them).
+    if (auto* userSettings = settings->getUserSettings())
+        userSettings->setFallbackPropertySet (nullptr);
 }
 
 juce::PropertiesFile* GenericAppComponent::getSettings() const
@@ -430,11 +440,24 @@ void GenericAppComponent::getPhoto()
 
 void GenericAppComponent::prepareDocument (bool markFresh)
 {
-    if (workingImage == nullptr || ! renderScheduler->setWorkingImage (workingImage))
+    if (! installWorkingImage (markFresh))
         return;
+    renderNow();
+    // The base state every undo comes back to.
+    undoStore.resetUndo();
+    pushUndo();
+}
+
+bool GenericAppComponent::installWorkingImage (bool markFresh)
+{
+    if (workingImage == nullptr || ! renderScheduler->setWorkingImage (workingImage))
+        return false;
     if (markFresh)
         if (auto* userSettings = getSettings())
+        {
             userSettings->setValue (keys::freshProject, true);
+            userSettings->removeValue (keys::freshProjectUndoCount);
+        }
 
     layerManager->sourceReplaced();
     if (currentEffect == nullptr)
@@ -446,7 +469,6 @@ void GenericAppComponent::prepareDocument (bool markFresh)
     showingOriginal = false;
     documentView->setImage (renderScheduler->getPreviewSource());
     documentView->fit (false);
-    renderNow();
 
     if (! firstDocumentPrepared)
     {
@@ -455,6 +477,7 @@ void GenericAppComponent::prepareDocument (bool markFresh)
         enableControls();
         resized();
     }
+    return true;
 }
 
 void GenericAppComponent::requestRender (bool showActivity, std::optional<InclusiveRect> region)
@@ -504,14 +527,6 @@ SxImageRgbaBytes* GenericAppComponent::getStackInputImage()
 SxImageRgbaBytes* GenericAppComponent::getCurrentResult()
 {
     return renderScheduler != nullptr ? renderScheduler->getPreviewResult() : nullptr;
-}
-
-bool GenericAppComponent::openProject (const juce::File& file)
-{
-    if (! file.existsAsFile())
-        return false;
-    currentProjectFile = file;
-    return true;
 }
 
 void GenericAppComponent::openFiles (const juce::StringArray& paths)
@@ -818,6 +833,8 @@ void GenericAppComponent::timerCallback (int timerId)
 
     if (timerId == fitAfterOpenTimerId && documentView != nullptr)
         documentView->fit (false);
+    else if (timerId == quillet::app::ProjectSaveFlow::saveTimerId && projectSaveFlow != nullptr)
+        projectSaveFlow->runPendingSave();
     else if (timerId == effectPanelClosedTimerId && layout != nullptr)
         layout->finishClosingEffectPanel (panelAnimator);
     else if (timerId == effectPanelOpenedTimerId && layout != nullptr)

@@ -4,6 +4,7 @@
 #include "app/OpenRequestQueue.h"
 #include "app/ImageWriteQueue.h"
 #include "app/RenderScheduler.h"
+#include "app/SxUndo.h"
 #include "app/UpdateCheck.h"
 #include "platform/ImageProperties.h"
 #include "layers/LayerCallback.h"
@@ -18,6 +19,7 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 class GenericAppDocument;
@@ -28,6 +30,7 @@ class LayerManager;
 namespace quillet::app
 {
 class MainLayout;
+class ProjectSaveFlow;
 }
 
 /** One group of effects the user picks from; this program has one. */
@@ -150,8 +153,29 @@ public:
     juce::File getDefaultsFile() const;
     const juce::File& getImageFile() const noexcept { return currentImageFile; }
     const quillet::platform::ImageProperties& getPhotoProperties() const noexcept { return photoProperties; }
-    /** Opens a project file; false when there is none to open. */
+    /** Settles unsaved changes (the save question), then reads the project
+        and, only when all of it could be read, makes it the document. A file
+        that cannot be read gives an alert; the document stays (false). */
     virtual bool openProject (const juce::File& file);
+    /** The open-project panel (".nvp", ".nvr"); the chosen project opens. */
+    void showOpenProjectPanel();
+    /** The panel while it shows (tests), else null. */
+    juce::FileChooser* getProjectChooser() const noexcept { return projectChooser.get(); }
+    /** Saves in place when the document is a project, else asks where;
+        continueAfterSave opens "NeedsToLoadImagePath" once that is done. */
+    void saveProject (bool continueAfterSave);
+    quillet::app::ProjectSaveFlow& getProjectSaveFlow() noexcept { return *projectSaveFlow; }
+    /** Takes what a project holds from the document (message thread) and
+        gives the work that writes it, run on the save window's thread. */
+    std::function<juce::Result()> prepareProjectWrite (const juce::File& target);
+
+    // Undo: settings snapshots of the current effect (GenericAppComponentUndo.cpp).
+    virtual void pushUndo();
+    virtual void undo();
+    virtual void redo();
+    /** Whether Undo and Redo are offered: an image is loaded. */
+    bool canUndoOrRedo() const { return imageLoaded; }
+    const SxUndo& getUndoStore() const noexcept { return undoStore; }
     /** Files handed over (a drop, the system's open request): the first
         photo among them opens; none gives the "Cannot Open Photo" alert. */
     virtual void openFiles (const juce::StringArray& paths);
@@ -165,13 +189,7 @@ public:
     virtual void applicationResumed() {}
     virtual void memoryWarningReceived() {}
 
-    // Entry points of the undo, project, crop and online features; each of
-    // those fills its own.
-    virtual void pushUndo() {}
-    virtual void undo() {}
-    virtual void redo() {}
-    virtual void saveProject (bool /*continueAfterSave*/) {}
-    virtual void showOpenProjectPanel() {}
+    // Entry points of the crop and online features; each of those fills its own.
     virtual void startCrop() {}
     virtual void showNews() {}
     virtual void showNewsletterSignup() {}
@@ -275,7 +293,7 @@ public:
     SxImageRgbaBytes* getWorkingImage() override { return workingImage; }
     SxImageRgbaBytes* getStackInputImage() override;
     SxImageRgbaBytes* getCurrentResult() override;
-    void layerChanged (Layer*) override {}
+    void layerChanged (Layer*) override { pushUndo(); }
     void selectTool (SxTool* tool) override { setCurrentTool (tool); }
     void redrawDocumentRegion (const InclusiveRect& region) override;
 
@@ -350,6 +368,7 @@ protected:
     /** The photo's resolution and EXIF, written back into saved pictures. */
     quillet::platform::ImageProperties photoProperties;
     std::unique_ptr<juce::FileChooser> photoChooser;
+    std::unique_ptr<juce::FileChooser> projectChooser;
     bool quitAfterRender = false;
     bool firstDocumentPrepared = false;
 
@@ -398,6 +417,15 @@ private:
     void rememberEffectPanel (bool open);
     /** Waits in a "Saving..." window for pictures still being written. */
     void finishPendingWrites();
+    /** prepareDocument without its first render and undo record. */
+    bool installWorkingImage (bool markFresh);
+    /** Puts a recorded state back into the current effect and renders. */
+    void restoreUndoState (const SxPropertySet& state);
+    /** The data side of opening a project, after the question. */
+    bool openProjectFile (const juce::File& file);
+    /** After a stack was restored: the effect whose controls show is the
+        stack's effect layer again. */
+    void adoptRestoredEffect();
     juce::PopupMenu buildMenu (const std::vector<std::vector<juce::CommandID>>& groups);
     void sharePopoverItemChosen (int index);
     struct SharePopoverCallback : public SxPopoverComboBoxCallback
@@ -420,6 +448,8 @@ private:
     std::unique_ptr<UpdateCheck> updateCheck;
     std::unique_ptr<RenderScheduler> renderScheduler;
     std::unique_ptr<ImageWriteQueue> writeQueue;
+    std::unique_ptr<quillet::app::ProjectSaveFlow> projectSaveFlow;
+    SxUndo undoStore;
     bool preferencesClosing = false;
     bool fullyInitialised = false;
     bool controlsEnabled = false;

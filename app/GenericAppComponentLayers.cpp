@@ -13,10 +13,6 @@ void GenericAppComponentLayers::timerCallback (int timerId)
             stopTimer (timerId);
             GenericAppComponent::initialisationComplete();
             break;
-        case projectSaveTimerId:
-            // The project save activity joins here with project files.
-            stopTimer (timerId);
-            break;
         default:
             GenericAppComponent::timerCallback (timerId);
             break;

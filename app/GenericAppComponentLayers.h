@@ -7,8 +7,6 @@
 class GenericAppComponentLayers : public GenericAppComponent
 {
 public:
-    /** Id of the one-shot timer that opens the project save activity. */
-    static constexpr int projectSaveTimerId = 303;
     static constexpr int initialisationDelayMs = 100;
 
     GenericAppComponentLayers() = default;

@@ -80,22 +80,48 @@ std::optional<ImageSavePanel::Choice> ImageSavePanel::runModal (juce::Component*
     ImageSavePanel panel;
     panel.setDirectory (folder);
     panel.setNameFieldStringValue (name);
+    if (! panel.runInDialog (over, "Save Image"))
+        return std::nullopt;
+    return Choice { panel.getTarget(), panel.getFormat(), panel.getQuality() };
+}
 
+juce::File ImageSavePanel::runModalForDocument (juce::Component* over, const juce::String& title, const juce::File& folder,
+                                                const juce::String& name, const juce::String& extension)
+{
+    ImageSavePanel panel;
+    panel.setName (title);
+    panel.setDocumentExtension (extension);
+    panel.setDirectory (folder);
+    panel.setNameFieldStringValue (name);
+    return panel.runInDialog (over, title) ? panel.getTarget() : juce::File();
+}
+
+bool ImageSavePanel::runInDialog (juce::Component* over, const juce::String& title)
+{
     juce::DialogWindow::LaunchOptions options;
-    options.dialogTitle = "Save Image";
-    options.content.setNonOwned (&panel);
+    options.dialogTitle = title;
+    options.content.setNonOwned (this);
     options.componentToCentreAround = over;
     options.resizable = true;
     options.useNativeTitleBar = true;
     options.escapeKeyTriggersCloseButton = true;
     // Posted now, delivered by the dialog's own loop once its window shows.
-    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ImageSavePanel> (&panel)] {
+    juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<ImageSavePanel> (this)] {
         if (safe != nullptr)
             safe->focusNameField();
     });
-    if (options.runModal() != 1)
-        return std::nullopt;
-    return Choice { panel.getTarget(), panel.getFormat(), panel.getQuality() };
+    return options.runModal() == 1;
+}
+
+void ImageSavePanel::setDocumentExtension (const juce::String& extension)
+{
+    documentExtension = extension;
+    documentFilter = std::make_unique<juce::WildcardFileFilter> ("*." + extension, "*", extension);
+    browser->setFileFilter (documentFilter.get());
+    for (juce::Component* c : { (juce::Component*) &formatLabel, (juce::Component*) &formatBox })
+        c->setVisible (false);
+    setCompressionSectionVisible (false);
+    resized();
 }
 
 void ImageSavePanel::setDirectory (const juce::File& folder)
@@ -107,6 +133,8 @@ void ImageSavePanel::setDirectory (const juce::File& folder)
 void ImageSavePanel::setNameFieldStringValue (const juce::String& name)
 {
     browser->setFileName (name);
+    if (documentExtension.isNotEmpty())
+        return;
     if (auto named = quillet::platform::imageFileFormatForExtension (name); named.has_value() && nameHasExtension (name))
         format = *named;
     setFormat (format);
@@ -152,6 +180,10 @@ juce::File ImageSavePanel::getTarget() const
     auto file = browser->getSelectedFile (0);
     if (file.getFileName().isEmpty())
         return {};
+    if (documentExtension.isNotEmpty())
+        return file.getFileName().endsWithIgnoreCase ("." + documentExtension)
+                   ? file
+                   : file.getSiblingFile (file.getFileName() + "." + documentExtension);
     if (! nameHasExtension (file.getFileName()))
         file = file.getSiblingFile (file.getFileName() + "." + extensionFor (format));
     return file;
@@ -229,6 +261,12 @@ void ImageSavePanel::resized()
     cancelButton.setBounds (buttons.removeFromRight (90));
     newFolderButton.setBounds (buttons.removeFromLeft (110));
     area.removeFromBottom (6);
+
+    if (documentExtension.isNotEmpty())
+    {
+        browser->setBounds (area);
+        return;
+    }
 
     // The accessory: its rectangles are given from the top left here.
     auto accessory = area.removeFromBottom (accessoryHeight).withSizeKeepingCentre (accessoryWidth, accessoryHeight);

@@ -37,6 +37,15 @@ public:
 
     /** Runs the panel modally over the component; nothing on cancel. */
     static std::optional<Choice> runModal (juce::Component* over, const juce::File& folder, const juce::String& name);
+    /** The panel for one kind of document file: no accessory, only files
+        with that extension listed, and a name typed without it gets it.
+        The chosen file, or none on cancel. */
+    static juce::File runModalForDocument (juce::Component* over, const juce::String& title, const juce::File& folder,
+                                           const juce::String& name, const juce::String& extension);
+
+    /** Switches to the document form (see runModalForDocument). */
+    void setDocumentExtension (const juce::String& extension);
+    bool isAccessoryVisible() const { return formatBox.isVisible(); }
 
     void setDirectory (const juce::File& folder);
     /** Sets the name; its extension, when it names a format, chooses it. */
@@ -72,6 +81,8 @@ public:
     juce::TextEditor* getNameField() const;
 
 private:
+    /** Modal in a dialog window of that title; true when Save closed it. */
+    bool runInDialog (juce::Component* over, const juce::String& title);
     void buttonClicked (juce::Button* button) override;
     void comboBoxChanged (juce::ComboBox*) override { fileTypeChanged(); }
     // juce::FileBrowserListener: Return in the name field saves, as the button does.
@@ -84,6 +95,9 @@ private:
 
     quillet::platform::ImageFileFormat format = quillet::platform::ImageFileFormat::jpeg;
     juce::WildcardFileFilter filter { "*.jpg;*.jpeg;*.jp2;*.png;*.tif;*.tiff", "*", "Pictures" };
+    /** Set in the document form: the one extension, and its filter. */
+    juce::String documentExtension;
+    std::unique_ptr<juce::WildcardFileFilter> documentFilter;
     std::unique_ptr<juce::FileBrowserComponent> browser;
     juce::Label formatLabel { "formatLabel", "Format" }, qualityLabel { "qualityLabel", "Quality" };
     juce::ComboBox formatBox { "fileTypes" };

@@ -128,6 +128,7 @@ void PresetBrowserController::applyPreset (const juce::File& preset)
     owner.getLayerManager().markDirtyFrom (effect, false);
     effect->updateControls();
     owner.renderNow();
+    owner.pushUndo();
 }
 
 void PresetBrowserController::hideLoadingNotice()
@@ -154,11 +155,13 @@ void PresetBrowserController::randomizeSelectedLayer()
     owner.getLayerManager().markDirtyFrom (effect, false);
     effect->updateControls();
     owner.renderNow();
+    owner.pushUndo();
 }
 
 void PresetBrowserController::effectSegmentSelected (int index)
 {
     owner.selectEffect (index, true);
+    owner.pushUndo();
     browser->setFolder (currentFolder());
 }
 

@@ -48,6 +48,8 @@ public:
 class RenderScheduler
 {
 public:
+    /** Waits for a running preview and delivers its completion now. */
+    void waitForPreview();
     static constexpr int previewBound = 1500;
     static constexpr int fullSizeStopTimeoutMs = 10000;
 
@@ -103,8 +105,6 @@ private:
     /** Keeps a copy of the stack's top image as the preview result, with the
         host mask applied inside the region. */
     void keepPreviewResult (const SxImageRgbaBytes* top, const InclusiveRect* region);
-    /** Waits for a running preview and delivers its completion now. */
-    void waitForPreview();
     static void releaseBuffer (SxImageRgbaBytes*& buffer);
 
     LayerManager& manager;

@@ -6,6 +6,7 @@
 #include "imaging/SxImageAlphaByte.h"
 #include "imaging/SxImageRgbaBytes.h"
 #include "presets/JuceBase64.h"
+#include "presets/ProjectFile.h"
 #include "presets/SxPropertySet.h"
 #include "presets/SxSettingsFile.h"
 
@@ -93,6 +94,26 @@ int main (int argc, char** argv)
     ver2.writeInt (SxSettingsFile::magicVer2);
     set.writeBinary (ver2);
     put (root, "fuzz_settings_file", "ver2", ver2.getMemoryBlock());
+
+    // Projects: the writer's own form, and the legacy form before it (a
+    // word, the property list text, the photo record).
+    const auto project = quillet::fuzz::privateFile ("seed.nvp");
+    SxPropertySet stack;
+    stack.setInt ("LayerCount", 1);
+    stack.setText ("ClassName1", "QuilletEffect");
+    stack.setText ("EffectDictionary1", "<Effect strokeLength=\"0.3\"/>");
+    stack.setInt ("totalColors", 1);
+    stack.setInt ("ColorRed0", 200);
+    ProjectFile::write (project, stack, *image, 300.0f, 200.0f, image);
+    juce::MemoryBlock projectBytes;
+    project.loadFileAsData (projectBytes);
+    put (root, "fuzz_project_reader", "ver3", projectBytes);
+    juce::MemoryOutputStream legacy;
+    legacy.writeInt (1);
+    const auto legacyText = stack.toPlistText();
+    legacy.write (legacyText.toRawUTF8(), legacyText.getNumBytesAsUTF8() + 1);
+    legacy.write (tagged.getData(), tagged.getDataSize());
+    put (root, "fuzz_project_reader", "legacy", legacy.getMemoryBlock());
 
     // The update feed has no writer in the program; this is the form it reads.
     const char feed[] = "version 1.1.14\ndownload https://example.com/quillet-art\n";

@@ -2,6 +2,8 @@
 
 #include "app/GenericAppComponent.h"
 #include "app/Quillet.h"
+#include "layers/Layer.h"
+#include "presets/SxPropertySet.h"
 #include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -64,6 +66,26 @@ protected:
         for (int waited = 0; waited < 120000 && component().isRendering(); waited += 20)
             run (20);
         ASSERT_FALSE (component().isRendering());
+    }
+
+    /** The current effect's stored setting of that key. */
+    juce::String effectSetting (const juce::String& key)
+    {
+        SxPropertySet set;
+        component().getCurrentEffect()->saveSettings (set, false, 0);
+        return set.getValue (key);
+    }
+
+    /** What a control does: the current effect's setting changes, then the
+        effect tells its owner. */
+    void changeEffectSetting (const juce::String& key, const juce::String& value)
+    {
+        auto& effect = *component().getCurrentEffect();
+        SxPropertySet set;
+        effect.saveSettings (set, false, 0);
+        set.setText (key, value);
+        effect.loadSettings (set, false);
+        component().layerChanged (&effect);
     }
 
     /** The content of the showing dialog window of that kind, and the window. */
