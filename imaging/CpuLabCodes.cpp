@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include <sys/mman.h>
+
 namespace
 {
 // The shaders' constants (GPUImageLabFunctions.glsl), in single precision.
@@ -109,12 +111,27 @@ class Memo
 {
 public:
     explicit Memo (uint32_t (*computeFn) (int, int, int)) : compute (computeFn) {}
-    ~Memo() { std::free (values); }
+    ~Memo()
+    {
+        if (mapping != MAP_FAILED)
+            munmap (mapping, mappedBytes);
+    }
 
-    /** The table (null when it cannot be had: then every value is computed). */
+    /** The table (null when it cannot be had: then every value is computed).
+        Fresh anonymous pages read as 0; large pages where the system gives
+        them, because the lookups jump across the whole table and would
+        otherwise miss the address cache at almost every pixel. */
     uint32_t* table()
     {
-        std::call_once (made, [this] { values = static_cast<uint32_t*> (std::calloc (size_t (1) << 24, sizeof (uint32_t))); });
+        std::call_once (made, [this]
+        {
+            mapping = mmap (nullptr, mappedBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapping == MAP_FAILED)
+                return;
+            const auto start = (reinterpret_cast<uintptr_t> (mapping) + largePage - 1) & ~(uintptr_t) (largePage - 1);
+            values = reinterpret_cast<uint32_t*> (start);
+            madvise (values, tableBytes, MADV_HUGEPAGE);
+        });
         return values;
     }
 
@@ -150,8 +167,13 @@ public:
     }
 
 private:
+    static constexpr size_t tableBytes = (size_t (1) << 24) * sizeof (uint32_t);
+    static constexpr size_t largePage = size_t (2) << 20;
+    static constexpr size_t mappedBytes = tableBytes + largePage;
+
     uint32_t (*compute) (int, int, int);
     std::once_flag made;
+    void* mapping = MAP_FAILED;
     uint32_t* values = nullptr;
 };
 

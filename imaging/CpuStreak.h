@@ -18,6 +18,19 @@ namespace CpuStreak
     counter-clockwise with rows running down); the weights sum to 1. */
 std::vector<CpuLinearSample> passSamples (float length, double angle);
 
+/** From this pass length on (pixels, half the streak) a streak is drawn
+    by runningStreak: per-sample work would cost more than the few tenths
+    of a level it differs by. Previews (at most 1501 pixels on the longer side, streaks
+    of at most 37) stay below it: there the strokes' detail sharpening
+    magnifies those tenths past the look's bound. */
+constexpr float longPass = 20.0f;
+
+/** The two passes as running boxes along the streak's direction (sheared
+    rows), whose cost does not grow with the length: the same spread along
+    the line, the samples between pixels interpolated once on the way into
+    the sheared rows and once on the way back. */
+void runningStreak (const SxImageRgbaBytes& source, SxImageRgbaBytes& result, float passLength, double angle);
+
 /** result takes source's size; result must not be source. */
 void streak (const SxImageRgbaBytes& source, SxImageRgbaBytes& result, float length, double angle);
 } // namespace CpuStreak

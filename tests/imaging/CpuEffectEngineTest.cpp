@@ -83,6 +83,10 @@ INSTANTIATE_TEST_SUITE_P (Operations, CpuEngineOperation, ::testing::Values (
     OperationCase { "StrokePassDiagonalLong", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 25.0f, degrees (52.5), 2.2f, 3.0f, 11.0f, 1.5f }); } },
     OperationCase { "StreakOnlyDiagonal", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 25.0f, degrees (52.5), 0.0f, 0.0f, 0.0f, 0.0f }); } },
     OperationCase { "StreakOnlyShallow", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 25.0f, degrees (7.5), 0.0f, 0.0f, 0.0f, 0.0f }); } },
+    // Long enough for the running boxes along sheared rows.
+    OperationCase { "LongStreakShallow", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 40.0f, degrees (7.5), 0.0f, 0.0f, 0.0f, 0.0f }); } },
+    OperationCase { "LongStreakSteep", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 40.0f, degrees (-67.5), 0.0f, 0.0f, 0.0f, 0.0f }); } },
+    OperationCase { "LongStrokePassDiagonal", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 51.0f, degrees (37.5), 5.9f, 1.3f, 29.0f, 0.19f }); } },
     OperationCase { "StrokePassUpright", [] (EffectEngine& e, SxImageRgbaBytes& i) { strokePassCase (e, i, { 6.0f, degrees (97.5), 1.5f, 0.5f, 7.5f, 0.0f }); } },
     OperationCase { "SmoothAlongTheField", [] (EffectEngine& e, SxImageRgbaBytes& i)
     {
@@ -218,6 +222,7 @@ TEST_P (CpuEngineOddInput, RendersEveryOperationWithoutHarm)
 INSTANTIATE_TEST_SUITE_P (Odd, CpuEngineOddInput, ::testing::Values (
     OddCase { "OnePixel", 1, 1, 2.0f },
     OddCase { "ThreeByTenThousand", 3, 10001, 5.0f },
+    OddCase { "ThreeByTenThousandLongStreak", 3, 10001, 40.0f },
     OddCase { "LargestStrokeLength", 300, 40, 25.0f * 2.9f },
     OddCase { "NotANumber", 40, 30, std::numeric_limits<float>::quiet_NaN() },
     OddCase { "Infinite", 40, 30, std::numeric_limits<float>::infinity() },
