@@ -224,10 +224,12 @@ TEST_F (MainWindowCommands, DropsOpenPhotosAndProjectsOnlyWhenNothingIsBusy)
     EXPECT_TRUE (component().isInterestedInFileDrag ({ project.getFullPathName() }));
     EXPECT_FALSE (component().isInterestedInFileDrag ({ notes.getFullPathName() }));
 
-    // A project is never decoded as a photo.
+    // A project is never decoded as a photo: this one is no project, and
+    // says so.
     component().filesDropped ({ project.getFullPathName(), photo.getFullPathName() }, 5, 5);
     run (50);
     EXPECT_EQ (component().getImageFile(), first);
+    EXPECT_TRUE (dismissAlert ("openProjectAlert"));
 
     // While a preview renders every drop is refused.
     component().renderNow();

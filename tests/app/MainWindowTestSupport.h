@@ -111,6 +111,23 @@ protected:
         void timerCallback() override { action(); }
     };
 
+    /** Closes the alert of that name, as its OK button would; false when
+        none shows. */
+    bool dismissAlert (const juce::String& name)
+    {
+        for (auto* child : component().getChildren())
+            if (child->getName() == name)
+            {
+                component().removeChildComponent (child);
+                delete child;
+                for (auto* modal = juce::Component::getCurrentlyModalComponent(); modal != nullptr;
+                     modal = juce::Component::getCurrentlyModalComponent())
+                    modal->exitModalState (0);
+                return true;
+            }
+        return false;
+    }
+
     template <typename T>
     T* findChild (const juce::String& name)
     {

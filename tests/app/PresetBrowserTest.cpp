@@ -314,7 +314,9 @@ TEST_F (PresetBrowser, SavingOverALayerPresetAsksAndYesReplacesIt)
     EXPECT_EQ (question->getName(), "replacePresetAlert");
     EXPECT_EQ (question->getTitleLabel().getText(), "Replace Preset?");
     clickOn (question->getDoneButton());
-    run (1000);
+    // Written in the activity window, then the list rebuilds a moment later.
+    for (int waited = 0; waited < 10000 && list().getButtonFor ("N") == nullptr; waited += 50)
+        run (50);
     EXPECT_FALSE (folder().getChildFile ("N.prel").exists());
     EXPECT_FALSE (SxSettingsFile::readThumbnail (folder().getChildFile ("N.pre")).isEmpty());
     EXPECT_NE (list().getButtonFor ("N"), nullptr);

@@ -51,6 +51,13 @@ TEST_F (Projects, ASavedProjectOpensAsItWasLeft)
     SxImageRgbaBytes unedited (1, 1);
     ASSERT_TRUE (unedited.loadRawFile ("origBeforeEdit.tmp", false));
     EXPECT_EQ (unedited.width, 5);
+
+    // Dropped on the window, the project opens as a project too.
+    openPhoto();
+    component().getSettings()->setValue (keys::freshProject, true);
+    component().filesDropped ({ project.getFullPathName() }, 10, 10);
+    EXPECT_TRUE (waitForDocument (project));
+    EXPECT_FLOAT_EQ (strokeLength(), 0.37f);
 }
 
 TEST_F (Projects, ADamagedProjectChangesNothingAndSaysWhy)

@@ -82,22 +82,6 @@ protected:
         return file;
     }
 
-    /** Takes the alert of that name away; false when none shows. */
-    bool dismissAlert (const juce::String& name)
-    {
-        for (auto* child : component().getChildren())
-            if (child->getName() == name)
-            {
-                component().removeChildComponent (child);
-                delete child;
-                for (auto* modal = juce::Component::getCurrentlyModalComponent(); modal != nullptr;
-                     modal = juce::Component::getCurrentlyModalComponent())
-                    modal->exitModalState (0);
-                return true;
-            }
-        return false;
-    }
-
     bool isFresh() { return component().getSettings()->getBoolValue (keys::freshProject, false); }
 
     /** Runs the messages until the document is that file (at most 20 s). */
