@@ -173,8 +173,6 @@ public:
     virtual void pushUndo();
     virtual void undo();
     virtual void redo();
-    /** Whether Undo and Redo are offered: an image is loaded. */
-    bool canUndoOrRedo() const { return imageLoaded; }
     const SxUndo& getUndoStore() const noexcept { return undoStore; }
     /** Files handed over (a drop, the system's open request): the first
         photo among them opens; none gives the "Cannot Open Photo" alert. */

@@ -119,7 +119,7 @@ TEST_F (Undo, WithoutAnImageNothingMovesOrCounts)
 {
     auto* settings = component().getSettings();
     settings->setValue (keys::freshProjectUndoCount, 2);
-    ASSERT_FALSE (component().canUndoOrRedo());
+    ASSERT_FALSE (component().isImageLoaded());
     for (int i = 0; i < 3; ++i)
     {
         component().pushUndo();
