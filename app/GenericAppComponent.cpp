@@ -41,6 +41,7 @@ GenericAppComponent::GenericAppComponent()
       updateCheck (std::make_unique<UpdateCheck> (currentVersion, [this] (const juce::String& page) { openUrl (page); }))
 {
     processMainComponent = this;
+    cropFlow = std::make_unique<quillet::app::CropFlow> (static_cast<quillet::app::CropFlow::Owner&> (*this));
     SxToolOwnerCallback::setInstance (this);
     setName ("GenericAppComponent");
     setLookAndFeel (&mainLookAndFeel);
@@ -57,6 +58,7 @@ GenericAppComponent::~GenericAppComponent()
     // A render still running finishes first; nothing it uses may go before.
     renderScheduler.reset();
     writeQueue.reset(); // finishes pending writes
+    cropFlow.reset();
     panelAnimator.cancelAllAnimations (false);
     preferences.reset();
     updateCheck.reset();
@@ -325,7 +327,8 @@ bool GenericAppComponent::openImage (const juce::File& file, bool userAction)
     if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
         window->setName (file.getFileName());
 
-    input::writeUneditedCopy (*workingImage);
+    uneditedCopy = input::writeUneditedCopy (*workingImage);
+    cropFlow->forgetCrop();
     prepareDocument (false);
     if (userAction)
         startTimer (fitAfterOpenTimerId, fitAfterOpenMs);
@@ -438,14 +441,15 @@ void GenericAppComponent::getPhoto()
     });
 }
 
-void GenericAppComponent::prepareDocument (bool markFresh)
+bool GenericAppComponent::prepareDocument (bool markFresh)
 {
     if (! installWorkingImage (markFresh))
-        return;
+        return false;
     renderNow();
     // The base state every undo comes back to.
     undoStore.resetUndo();
     pushUndo();
+    return true;
 }
 
 bool GenericAppComponent::installWorkingImage (bool markFresh)
