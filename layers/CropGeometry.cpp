@@ -22,8 +22,12 @@ juce::Point<float> clampInto (juce::Point<float> p, const InclusiveRect& image)
 
 InclusiveRect centred (float width, float height, int componentWidth, int componentHeight)
 {
-    const float left = ((float) componentWidth - 1.0f - width) / 2.0f;
-    const float top = ((float) componentHeight - 1.0f - height) / 2.0f;
+    // Whole pixels, so that fractions of the photo and component positions
+    // map onto each other exactly.
+    width = std::floor (width);
+    height = std::floor (height);
+    const float left = std::floor (((float) componentWidth - 1.0f - width) / 2.0f);
+    const float top = std::floor (((float) componentHeight - 1.0f - height) / 2.0f);
     return { left, top, left + width, top + height };
 }
 
