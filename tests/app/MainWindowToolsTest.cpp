@@ -187,6 +187,9 @@ TEST_F (MainWindowTools, TheRingCursorIsHalfTheRingImageWithItsHotSpotNearTheCen
     if (! xpointer::available())
         GTEST_SKIP() << "no XTEST or XFixes on this display";
     openStructuredPhoto();
+    // The fit that follows an opening must not undo the zoom below.
+    for (int waited = 0; waited < 5000 && component().isTimerRunning (GenericAppComponent::fitAfterOpenTimerId); waited += 20)
+        run (20);
     bringWindowToFront();
     setBrushSize (40);
     view().setZoom (false, 1.0f);
