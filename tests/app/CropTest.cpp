@@ -8,7 +8,6 @@
 #include "imaging/SxImageRgbaBytes.h"
 #include "layers/crop/CropController.h"
 #include "tests/app/MainWindowTestSupport.h"
-#include "tests/common/XPointer.h"
 #include "ui/SxCallOutBox.h"
 #include "ui/SxScrollingSegmentController.h"
 #include "ui/SxSegmentButton.h"
@@ -40,21 +39,9 @@ uint32_t gradientWord (int x, int y)
     return 128u << 24 | (uint32_t) (y & 255) << 16 | (uint32_t) (x & 255) << 8 | 0xFFu;
 }
 
-class CropWindow : public MainWindowTest
+class CropWindow : public RealPointerWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        if (IsSkipped())
-            return;
-        if (! xpointer::available())
-            GTEST_SKIP() << "needs the XTEST and XFixes extensions";
-        if (auto* window = component().getTopLevelComponent())
-            window->toFront (true);
-        run (200);
-    }
-
     void openGradient (int width, int height, const juce::String& name = "crop-gradient.png")
     {
         ASSERT_TRUE (component().openImage (writeGradientPhoto (name, width, height), false));
@@ -64,17 +51,11 @@ protected:
     quillet::app::CropFlow& flow() { return component().getCropFlow(); }
     CropController* panel() { return flow().getPanel(); }
 
-    void clickAt (juce::Point<int> screenPoint)
+    void clickOn (juce::Component& target)
     {
-        xpointer::moveTo (screenPoint.x, screenPoint.y);
+        clickAt (target.getScreenBounds().getCentre());
         run (100);
-        xpointer::press();
-        run (50);
-        xpointer::release();
-        run (300);
     }
-
-    void clickOn (juce::Component& target) { clickAt (target.getScreenBounds().getCentre()); }
 
     /** The crop button, clicked as a user would; true when the panel opened. */
     bool clickCropButton()

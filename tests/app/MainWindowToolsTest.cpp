@@ -74,24 +74,6 @@ protected:
         QuilletEffect::setBrushSize (size);
         effect().updateControls();
     }
-
-    /** A real click at a screen point. */
-    void clickAt (juce::Point<int> screenPoint)
-    {
-        xpointer::moveTo (screenPoint.x, screenPoint.y);
-        run (100);
-        xpointer::press();
-        run (50);
-        xpointer::release();
-        run (200);
-    }
-
-    void bringWindowToFront()
-    {
-        if (auto* window = component().getTopLevelComponent())
-            window->toFront (true);
-        run (200);
-    }
 };
 } // namespace
 

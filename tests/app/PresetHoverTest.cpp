@@ -5,7 +5,6 @@
 #include "app/PresetBrowserController.h"
 #include "app/PresetImageButtonHoverOverComponent.h"
 #include "tests/app/MainWindowTestSupport.h"
-#include "tests/common/XPointer.h"
 #include "ui/SxCallOutBox.h"
 
 using namespace quillet::test;
@@ -14,20 +13,9 @@ namespace keys = quillet::app::settingsKeys;
 
 namespace
 {
-class PresetHover : public MainWindowTest
+class PresetHover : public RealPointerWindowTest
 {
 protected:
-    void SetUp() override
-    {
-        MainWindowTest::SetUp();
-        if (IsSkipped())
-            return;
-        if (! xpointer::available())
-            GTEST_SKIP() << "needs the XTEST and XFixes extensions";
-        component().getTopLevelComponent()->toFront (true);
-        run (200);
-    }
-
     PresetImageList& list() { return component().getPresetBrowser()->getBrowser().getList(); }
 
     /** Puts the real pointer on the thumbnail (scrolled into view first). */
