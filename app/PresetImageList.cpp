@@ -17,18 +17,36 @@ namespace
     constexpr int labelWidth = 85;
     constexpr int thumbnailTop = 5;
 
+    /** Thumbnails are JPEG pictures; anything else in their place (a preset
+        folder may hold files from anywhere) is not handed to a decoder. */
+    juce::Image decodeJpeg (const void* data, size_t size)
+    {
+        juce::MemoryInputStream in (data, size, false);
+        juce::JPEGImageFormat jpeg;
+        if (! jpeg.canUnderstand (in))
+            return {};
+        in.setPosition (0);
+        return jpeg.decodeImage (in);
+    }
+
     /** The ".jpg" of the preset's name; else the picture inside a VER3
         file; else none. */
     juce::Image pictureFor (const juce::File& preset, const juce::Array<juce::File>& pictures)
     {
+        constexpr juce::int64 largestThumbnailFile = 4 * 1024 * 1024;
         const auto name = preset.getFileNameWithoutExtension();
         for (const auto& picture : pictures)
             if (picture.getFileNameWithoutExtension() == name)
-                return juce::ImageFileFormat::loadFrom (picture);
+            {
+                juce::MemoryBlock bytes;
+                if (picture.getSize() > largestThumbnailFile || ! picture.loadFileAsData (bytes))
+                    return {};
+                return decodeJpeg (bytes.getData(), bytes.getSize());
+            }
         const auto embedded = SxSettingsFile::readThumbnail (preset);
         if (embedded.isEmpty())
             return {};
-        return juce::ImageFileFormat::loadFrom (embedded.getData(), embedded.getSize());
+        return decodeJpeg (embedded.getData(), embedded.getSize());
     }
 } // namespace
 
