@@ -30,6 +30,7 @@ class LayerManager;
 namespace quillet::app
 {
 class MainLayout;
+class OnlineExtras;
 class ProjectSaveFlow;
 }
 
@@ -189,8 +190,11 @@ public:
 
     // Entry points of the crop and online features; each of those fills its own.
     virtual void startCrop() {}
-    virtual void showNews() {}
-    virtual void showNewsletterSignup() {}
+    virtual void showNews();
+    virtual void showNewsletterSignup();
+    /** News, notifications, sign-up and send to app; null before the
+        window is up (GenericAppComponentOnline.cpp). */
+    quillet::app::OnlineExtras* getOnlineExtras() const noexcept { return onlineExtras.get(); }
 
     /** The command state the command table decides activation from. */
     quillet::app::commands::State getCommandState() const;
@@ -359,6 +363,7 @@ protected:
     // RenderSchedulerCallback
     Layer* getCurrentEffectLayer() override { return currentEffect; }
     void renderRequestArrived() override;
+    void previewCompleted() override;
     void renderingEnded() override;
 
     /** Owned; the photo at working size. */
@@ -447,6 +452,9 @@ private:
     std::unique_ptr<RenderScheduler> renderScheduler;
     std::unique_ptr<ImageWriteQueue> writeQueue;
     std::unique_ptr<quillet::app::ProjectSaveFlow> projectSaveFlow;
+    std::unique_ptr<quillet::app::OnlineExtras> onlineExtras;
+    void startOnlineExtras();
+    void stopOnlineExtras();
     SxUndo undoStore;
     bool preferencesClosing = false;
     bool fullyInitialised = false;
