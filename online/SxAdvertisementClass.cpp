@@ -173,6 +173,7 @@ bool SxAdvertisementClass::showWaiting (juce::Component& parent)
     pictureButton.setImages (false, true, true, picture, 1.0f, {}, picture, 1.0f, {}, picture, 0.9f, {});
     parent.addAndMakeVisible (*this);
     SxBoundsText::apply (*this, "0, 0, left + parent.width, top + parent.height");
+    resized();
     toFront (true);
     if (options.shownCallback)
         options.shownCallback (waiting->getId());
@@ -219,7 +220,13 @@ void SxAdvertisementClass::paint (juce::Graphics& g)
 
 void SxAdvertisementClass::resized()
 {
-    auto area = getLocalBounds().reduced (40);
-    pictureButton.setBounds (area);
+    // The picture at its own size, smaller only when the window is.
+    const auto area = getLocalBounds().reduced (40).toFloat();
+    const auto& picture = waiting != nullptr ? waiting->getPicture() : juce::Image();
+    const auto placed = picture.isValid()
+                            ? juce::RectanglePlacement (juce::RectanglePlacement::centred | juce::RectanglePlacement::onlyReduceInSize)
+                                  .appliedTo (picture.getBounds().toFloat(), area)
+                            : area;
+    pictureButton.setBounds (placed.toNearestInt());
     closeButton.setBounds (getWidth() - 40 - 80, 8, 80, 24);
 }
