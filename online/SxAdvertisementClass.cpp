@@ -175,6 +175,8 @@ bool SxAdvertisementClass::showWaiting (juce::Component& parent)
     SxBoundsText::apply (*this, "0, 0, left + parent.width, top + parent.height");
     resized();
     toFront (true);
+    if (isShowing())
+        grabKeyboardFocus(); // Escape closes it
     if (options.shownCallback)
         options.shownCallback (waiting->getId());
     return true;

@@ -168,6 +168,16 @@ TEST_F (OnlineExtrasWindowTest, NewsNotificationSignupAndSendToAppWorkInTheWindo
     waitForPreview();
     EXPECT_FALSE (notifications->isShowing()); // once a run
 
+    // The share list offers the sign-up and the maker's other programs.
+    component().showSharePopover();
+    auto* shareList = component().getSharePopover();
+    ASSERT_NE (shareList, nullptr);
+    ASSERT_EQ (shareList->getNumItems(), 6);
+    EXPECT_TRUE (shareList->getItemButton (3)->isEnabled()); // "Newsletter Signup"
+    EXPECT_TRUE (shareList->getItemButton (5)->isEnabled()); // "Recommended Apps"
+    shareList->closePopup();
+    waitFor ([&] { return juce::Component::getNumCurrentlyModalComponents() == 0; }, 5000);
+
     // The sign-up dialog takes a typed address and sends it once.
     component().showNewsletterSignup();
     SxEmailSignupDialog* dialog = nullptr;
