@@ -220,3 +220,23 @@ TEST_F (OnlineExtrasWindowTest, NewsNotificationSignupAndSendToAppWorkInTheWindo
     EXPECT_EQ (picture.getFileExtension(), ".png");
     EXPECT_GT (picture.getSize(), 0);
 }
+
+TEST_F (OnlineExtrasWindowTest, WithoutTheMakersOtherProgramsThePanelSaysBlank)
+{
+    ASSERT_TRUE (waitFor ([&] { return component().isFullyInitialised(); }));
+    quillet::platform::userDataRoot().getChildFile ("applications").deleteRecursively();
+    auto* share = online().getProShare();
+    ASSERT_TRUE (waitFor ([&] { return ! share->isSearching(); }));
+    online().showRecommendedApps (&component().getLayout()->getSaveButton());
+    ASSERT_TRUE (waitFor ([&] { return share->isPanelShowing() && ! share->isSearching() && share->getFound().empty(); }));
+    run (100);
+    juce::Component* blank = nullptr;
+    if (auto* scroller = dynamic_cast<juce::Viewport*> (share->findChildWithID ("scrollerComponent")))
+        for (auto* child : scroller->getViewedComponent()->getChildren())
+            if (child->getName() == "Blank")
+                blank = child;
+    ASSERT_NE (blank, nullptr);
+    EXPECT_TRUE (blank->isShowing());
+    screenshot ("recommended-apps-blank");
+    share->closePanel();
+}
