@@ -42,6 +42,7 @@ GenericAppComponent::GenericAppComponent()
       updateCheck (std::make_unique<UpdateCheck> (currentVersion, [this] (const juce::String& page) { openUrl (page); }))
 {
     processMainComponent = this;
+    cropFlow = std::make_unique<quillet::app::CropFlow> (static_cast<quillet::app::CropFlow::Owner&> (*this));
     SxToolOwnerCallback::setInstance (this);
     setName ("GenericAppComponent");
     setLookAndFeel (&mainLookAndFeel);
@@ -60,6 +61,7 @@ GenericAppComponent::~GenericAppComponent()
     // A render still running finishes first; nothing it uses may go before.
     renderScheduler.reset();
     writeQueue.reset(); // finishes pending writes
+    cropFlow.reset();
     panelAnimator.cancelAllAnimations (false);
     preferences.reset();
     updateCheck.reset();
@@ -329,7 +331,8 @@ bool GenericAppComponent::openImage (const juce::File& file, bool userAction)
     if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
         window->setName (file.getFileName());
 
-    input::writeUneditedCopy (*workingImage);
+    uneditedCopy = input::writeUneditedCopy (*workingImage);
+    cropFlow->forgetCrop();
     prepareDocument (false);
     if (userAction)
         startTimer (fitAfterOpenTimerId, fitAfterOpenMs);
@@ -442,14 +445,15 @@ void GenericAppComponent::getPhoto()
     });
 }
 
-void GenericAppComponent::prepareDocument (bool markFresh)
+bool GenericAppComponent::prepareDocument (bool markFresh)
 {
     if (! installWorkingImage (markFresh))
-        return;
+        return false;
     renderNow();
     // The base state every undo comes back to.
     undoStore.resetUndo();
     pushUndo();
+    return true;
 }
 
 bool GenericAppComponent::installWorkingImage (bool markFresh)

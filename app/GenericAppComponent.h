@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/AppCommands.h"
+#include "app/CropFlow.h"
+#include "app/PhotoInput.h"
 #include "app/OpenRequestQueue.h"
 #include "app/ImageWriteQueue.h"
 #include "app/RenderScheduler.h"
@@ -59,6 +61,7 @@ class GenericAppComponent : public juce::ImageComponent,
                             public SxToolOwnerCallback,
                             public ColorHistoryAddon,
                             private RenderSchedulerCallback,
+                            private quillet::app::CropFlow::Owner,
                             public quillet::app::OpenRequestQueue::Target
 {
 public:
@@ -188,8 +191,12 @@ public:
     virtual void applicationResumed() {}
     virtual void memoryWarningReceived() {}
 
-    // Entry points of the crop and online features; each of those fills its own.
-    virtual void startCrop() {}
+    /** The crop panel at the crop button, from the unedited photo; running
+        alone with a photo only (GenericAppComponentCrop.cpp). */
+    virtual void startCrop();
+    quillet::app::CropFlow& getCropFlow() noexcept { return *cropFlow; }
+
+    // The online features (GenericAppComponentOnline.cpp).
     virtual void showNews();
     virtual void showNewsletterSignup();
     /** News, notifications, sign-up and send to app; null before the
@@ -285,8 +292,9 @@ public:
     bool isRendering() const;
     RenderScheduler& getRenderScheduler() noexcept { return *renderScheduler; }
     /** Makes a newly loaded working image the document: preview source,
-        stack, view, first render. */
-    void prepareDocument (bool markFresh);
+        stack, view, first render; false when the preview source could not
+        be made (the document then stays as it was). */
+    bool prepareDocument (bool markFresh);
     /** The view shows the preview source (held Original) or the result. */
     void showOriginal (bool on);
     bool isShowingOriginal() const noexcept { return showingOriginal; }
@@ -422,6 +430,12 @@ private:
     void finishPendingWrites();
     /** prepareDocument without its first render and undo record. */
     bool installWorkingImage (bool markFresh);
+    // CropFlow::Owner
+    juce::Component& getCropHost() override { return *this; }
+    juce::Rectangle<int> getCropButtonArea() override;
+    const quillet::app::photoInput::UneditedCopy& getUneditedCopy() override { return uneditedCopy; }
+    bool startCroppedDocument (SxImageRgbaBytes* cropped) override;
+
     /** Puts a recorded state back into the current effect and renders. */
     void restoreUndoState (const SxPropertySet& state);
     /** The data side of opening a project, after the question. */
@@ -456,6 +470,9 @@ private:
     void startOnlineExtras();
     void stopOnlineExtras();
     SxUndo undoStore;
+    /** What the current document's unedited copy was written as. */
+    quillet::app::photoInput::UneditedCopy uneditedCopy;
+    std::unique_ptr<quillet::app::CropFlow> cropFlow;
     bool preferencesClosing = false;
     bool fullyInitialised = false;
     bool controlsEnabled = false;

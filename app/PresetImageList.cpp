@@ -1,9 +1,12 @@
 #include "app/PresetImageList.h"
 
 #include "app/PresetBrowserIcons.h"
+#include "app/PresetImageButtonHoverOverComponent.h"
 #include "presets/PresetStore.h"
 #include "presets/SxSettingsFile.h"
+#include "ui/SxCallOutBox.h"
 #include "ui/SxLabel.h"
+#include "ui/SxModalHost.h"
 
 namespace icons = quillet::app::presetIcons;
 
@@ -35,6 +38,24 @@ PresetImageListButton::PresetImageListButton (int index, const juce::File& prese
 {
 }
 
+void PresetImageListButton::mouseEnter (const juce::MouseEvent& event)
+{
+    SxScaleToFillImageButton::mouseEnter (event);
+    if (auto* list = findParentComponentOfClass<PresetImageList>())
+    {
+        list->showHoverPreview (*this);
+        startTimer (hoverPreviewTimerId, hoverPreviewMs);
+    }
+}
+
+void PresetImageListButton::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+    if (timerId == hoverPreviewTimerId)
+        if (auto* list = findParentComponentOfClass<PresetImageList>())
+            list->closeHoverPreview (this);
+}
+
 void PresetImageListButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
 {
     g.setOpacity (highlighted || down ? 1.0f : 0.9f);
@@ -59,6 +80,32 @@ PresetImageList::PresetImageList (PresetImageListCallback& listCallback) : callb
 PresetImageList::~PresetImageList()
 {
     animator.cancelAllAnimations (false);
+    closeHoverPreview();
+}
+
+void PresetImageList::showHoverPreview (PresetImageListButton& button)
+{
+    closeHoverPreview();
+    auto* host = SxModalHost::getCurrent() != nullptr ? SxModalHost::getCurrent()->getHostComponent() : nullptr;
+    const auto picture = button.getNormalImage();
+    if (host == nullptr || ! picture.isValid() || ! callback.areHoverPreviewsOn() || ! button.isShowing())
+        return;
+
+    hoverContent = std::make_unique<PresetImageButtonHoverOverComponent> (button.getPreset().getFileNameWithoutExtension(), picture);
+    // Shown beside the strip, never modal and never in the way of the pointer.
+    hoverBox = std::make_unique<SxCallOutBox> (*hoverContent, host->getLocalArea (&button, button.getLocalBounds()), host);
+    hoverBox->setInterceptsMouseClicks (false, false);
+    hoverBox->setVisible (true);
+    hoverButton = &button;
+}
+
+void PresetImageList::closeHoverPreview (const PresetImageListButton* ofButton)
+{
+    if (ofButton != nullptr && hoverButton.getComponent() != ofButton)
+        return;
+    hoverBox.reset();
+    hoverContent.reset();
+    hoverButton = nullptr;
 }
 
 int PresetImageList::innerWidth (int itemCount, int height)
@@ -71,6 +118,7 @@ void PresetImageList::rebuild()
 {
     animator.cancelAllAnimations (false);
     stopTimer (rebuildAfterDeleteModeTimerId);
+    closeHoverPreview();
     items.clear();
 
     presets = PresetStore::listPresets (effectFolder);
