@@ -4,6 +4,7 @@
 #include "app/AppSettingsKeys.h"
 #include "app/GenericAppDocument.h"
 #include "app/MainLayout.h"
+#include "app/OnlineExtras.h"
 #include "app/OpenCommandLine.h"
 #include "app/OpenEventLog.h"
 #include "app/ImageSavePanel.h"
@@ -55,6 +56,8 @@ GenericAppComponent::GenericAppComponent()
 
 GenericAppComponent::~GenericAppComponent()
 {
+    // Downloads and searches end before anything they report to goes.
+    stopOnlineExtras();
     // A render still running finishes first; nothing it uses may go before.
     renderScheduler.reset();
     writeQueue.reset(); // finishes pending writes
@@ -263,6 +266,7 @@ void GenericAppComponent::initialisationComplete()
         presetBrowser->restoreOpenState();
     restorePanels();
     startBackgroundWarmUp();
+    startOnlineExtras();
     // The preset and effect panels, the host picture and the notifications
     // join this phase as they arrive; until then the program is ready here.
     fullyInitialised = true;

@@ -32,6 +32,7 @@ class LayerManager;
 namespace quillet::app
 {
 class MainLayout;
+class OnlineExtras;
 class ProjectSaveFlow;
 }
 
@@ -195,9 +196,12 @@ public:
     virtual void startCrop();
     quillet::app::CropFlow& getCropFlow() noexcept { return *cropFlow; }
 
-    // Entry points of the online features, which fill their own.
-    virtual void showNews() {}
-    virtual void showNewsletterSignup() {}
+    // The online features (GenericAppComponentOnline.cpp).
+    virtual void showNews();
+    virtual void showNewsletterSignup();
+    /** News, notifications, sign-up and send to app; null before the
+        window is up (GenericAppComponentOnline.cpp). */
+    quillet::app::OnlineExtras* getOnlineExtras() const noexcept { return onlineExtras.get(); }
 
     /** The command state the command table decides activation from. */
     quillet::app::commands::State getCommandState() const;
@@ -367,6 +371,7 @@ protected:
     // RenderSchedulerCallback
     Layer* getCurrentEffectLayer() override { return currentEffect; }
     void renderRequestArrived() override;
+    void previewCompleted() override;
     void renderingEnded() override;
 
     /** Owned; the photo at working size. */
@@ -461,6 +466,9 @@ private:
     std::unique_ptr<RenderScheduler> renderScheduler;
     std::unique_ptr<ImageWriteQueue> writeQueue;
     std::unique_ptr<quillet::app::ProjectSaveFlow> projectSaveFlow;
+    std::unique_ptr<quillet::app::OnlineExtras> onlineExtras;
+    void startOnlineExtras();
+    void stopOnlineExtras();
     SxUndo undoStore;
     /** What the current document's unedited copy was written as. */
     quillet::app::photoInput::UneditedCopy uneditedCopy;
