@@ -129,6 +129,7 @@ void CpuKernel::apply (const CpuPixels& source, const CpuPixels& result, const s
     const size_t paddedValues = rowValues + 2 * pad;
     const int rowCount = bottom - top + 1;
     const size_t step = (size_t) channels;
+    constexpr size_t chunkValues = 1024;
 
     RowParallel::forEachBand (height, source.valueCount() * (2 + samples.size() / 2), [&] (int first, int end)
     {
@@ -136,7 +137,7 @@ void CpuKernel::apply (const CpuPixels& source, const CpuPixels& result, const s
         // repeated on each side, kept in a ring as y moves down.
         std::vector<uint16_t> rows ((size_t) rowCount * paddedValues);
         std::vector<int> loadedRow ((size_t) rowCount, std::numeric_limits<int>::min());
-        std::vector<float> sum (rowValues);
+        std::vector<float> sum (std::min (rowValues, chunkValues));
 
         // Samples between pixels and rows: each row's interpolation along
         // it, kept for the two rows the sample reads (the lower one is the
@@ -179,32 +180,39 @@ void CpuKernel::apply (const CpuPixels& source, const CpuPixels& result, const s
 
         for (int y = first; y < end; ++y)
         {
-            std::fill (sum.begin(), sum.end(), 0.0f);
-            for (size_t k = 0; k < samples.size(); ++k)
+            // A stretch of the row at a time, so the sums stay in the
+            // nearest cache while every sample adds to them.
+            for (size_t from = 0; from < rowValues; from += chunkValues)
             {
-                const auto& s = samples[k];
-                if (s.fractionY == 0)
+                const size_t count = std::min (chunkValues, rowValues - from);
+                std::fill (sum.begin(), sum.begin() + (ptrdiff_t) count, 0.0f);
+                for (size_t k = 0; k < samples.size(); ++k)
                 {
-                    const uint16_t* a = rowAt (y + s.y) + (ptrdiff_t) s.x * channels;
-                    if (s.fractionX == 0)
-                        accumulatePlain (sum.data(), a, s.weight, rowValues);
+                    const auto& s = samples[k];
+                    const ptrdiff_t shift = (ptrdiff_t) s.x * channels + (ptrdiff_t) from;
+                    if (s.fractionY == 0)
+                    {
+                        const uint16_t* a = rowAt (y + s.y) + shift;
+                        if (s.fractionX == 0)
+                            accumulatePlain (sum.data(), a, s.weight, count);
+                        else
+                            accumulateAlong (sum.data(), a, step, (uint16_t) s.fractionX, s.weight, count);
+                    }
+                    else if (s.fractionX == 0)
+                    {
+                        const uint16_t* a = rowAt (y + s.y) + shift;
+                        const uint16_t* b = rowAt (y + s.y + 1) + shift;
+                        accumulateBetweenRows (sum.data(), a, b, (uint16_t) s.fractionY, s.weight, count);
+                    }
                     else
-                        accumulateAlong (sum.data(), a, step, (uint16_t) s.fractionX, s.weight, rowValues);
+                    {
+                        const uint16_t* a = alongAt (k, y + s.y) + from;
+                        const uint16_t* b = alongAt (k, y + s.y + 1) + from;
+                        accumulateBetweenRows (sum.data(), a, b, (uint16_t) s.fractionY, s.weight, count);
+                    }
                 }
-                else if (s.fractionX == 0)
-                {
-                    const uint16_t* a = rowAt (y + s.y) + (ptrdiff_t) s.x * channels;
-                    const uint16_t* b = rowAt (y + s.y + 1) + (ptrdiff_t) s.x * channels;
-                    accumulateBetweenRows (sum.data(), a, b, (uint16_t) s.fractionY, s.weight, rowValues);
-                }
-                else
-                {
-                    const uint16_t* a = alongAt (k, y + s.y);
-                    const uint16_t* b = alongAt (k, y + s.y + 1);
-                    accumulateBetweenRows (sum.data(), a, b, (uint16_t) s.fractionY, s.weight, rowValues);
-                }
+                roundToBytes (result.row (y) + from, sum.data(), count);
             }
-            roundToBytes (result.row (y), sum.data(), rowValues);
         }
     });
 }
