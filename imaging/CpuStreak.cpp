@@ -103,7 +103,14 @@ void shearedStreak (const CpuPixels& source, const CpuPixels& result, float slop
     const float endWeight = std::clamp ((boxWidth - (float) (2 * halfWidth + 1)) * 0.5f, 0.0f, 1.0f);
     const int apron = 2 * (halfWidth + 1);
     constexpr int stripWidth = 256;
+    constexpr size_t stripBufferBudget = size_t (256) << 20;
     const int strips = (width + stripWidth - 1) / stripWidth;
+
+    // Each band holds a sheared strip and its first pass (floats): on a
+    // machine of many cores, fewer bands than cores keep the memory bounded.
+    const int shearedRows = height + (int) std::ceil (std::abs (slope) * (float) stripWidth) + 3;
+    const size_t bandBytes = (size_t) shearedRows * (size_t) (stripWidth + 2 * apron) * 4 * sizeof (float) * 2;
+    const int bandsInBudget = (int) std::max<size_t> (2, stripBufferBudget / std::max<size_t> (bandBytes, 1));
 
     RowParallel::forEachBand (strips, source.valueCount() * 16, [&] (int firstStrip, int endStrip)
     {
@@ -195,7 +202,7 @@ void shearedStreak (const CpuPixels& source, const CpuPixels& result, float slop
                 }
             }
         }
-    });
+    }, bandsInBudget);
 }
 
 void transpose (const CpuPixels& from, const CpuPixels& to)

@@ -29,11 +29,11 @@ int RowParallel::threadCountFor (int rows, size_t bytesTouched)
     return int (std::max<size_t> (count, 1));
 }
 
-void RowParallel::forEachBand (int rows, size_t bytesTouched, const std::function<void (int, int)>& band)
+void RowParallel::forEachBand (int rows, size_t bytesTouched, const std::function<void (int, int)>& band, int maxThreads)
 {
     if (rows <= 0)
         return;
-    const int threads = threadCountFor (rows, bytesTouched);
+    const int threads = std::clamp (threadCountFor (rows, bytesTouched), 1, std::max (1, maxThreads));
     if (threads <= 1)
     {
         band (0, rows);

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <limits>
 
 /** Splits the rows of a pixel operation into contiguous bands and runs them on
     up to one thread per processor this process may run on (the caller works
@@ -21,6 +22,9 @@ public:
     /** How many threads a job of rows rows touching bytesTouched bytes gets. */
     static int threadCountFor (int rows, size_t bytesTouched);
 
-    /** Calls band (firstRow, endRow) for bands covering [0, rows). */
-    static void forEachBand (int rows, size_t bytesTouched, const std::function<void (int, int)>& band);
+    /** Calls band (firstRow, endRow) for bands covering [0, rows), on at
+        most maxThreads threads (for bands that each need a large buffer of
+        their own). */
+    static void forEachBand (int rows, size_t bytesTouched, const std::function<void (int, int)>& band,
+                             int maxThreads = std::numeric_limits<int>::max());
 };
