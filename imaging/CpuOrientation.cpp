@@ -1,6 +1,7 @@
 #include "imaging/CpuOrientation.h"
 
 #include "imaging/CpuKernel.h"
+#include "imaging/GpuTiling.h"
 #include "imaging/PixelOperations.h"
 #include "imaging/RowParallel.h"
 #include "imaging/SxImageRgbaBytes.h"
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace
@@ -233,6 +235,14 @@ void CpuOrientation::smoothAlongField (const SxImageRgbaBytes& source, const SxI
 
     const int width = source.width, height = source.height;
     const bool haveField = field != nullptr && ! field->isEmpty() && field->data != nullptr;
+    // The shader reads the field stretched to the picture's size once on the
+    // way in (as the tiles take it), then between those pixels.
+    std::unique_ptr<SxImageRgbaBytes> stretchedField;
+    if (haveField && (field->width != width || field->height != height))
+    {
+        stretchedField = companionTile (*field, width, height, { 0, 0, width - 1, height - 1 });
+        field = stretchedField.get();
+    }
 
     // As the shader's text has them: whole steps, and the step length with
     // two decimals. The step count is bounded like every user length.
