@@ -1,7 +1,5 @@
 #include "imaging/CpuBlur.h"
 
-#include "imaging/RowParallel.h"
-#include "imaging/SxImageRgbaBytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -86,122 +84,6 @@ double varianceOf (const Weights& w)
     return sum > 0.0 ? moment / sum : 0.0;
 }
 
-//==============================================================================
-// Running sums along rows and columns.
-
-float boxNorm (const CpuBlurPlan::Box& box)
-{
-    return 1.0f / ((float) (2 * box.halfWidth + 1) + 2.0f * (float) box.endSpan * box.endWeight);
-}
-
-/** One box along a row of width pixels of channels floats each, in place:
-    running sums over the inner part and over the whole box. */
-void boxAlongRow (float* row, int width, int channels, const CpuBlurPlan::Box& box, std::vector<float>& scratch)
-{
-    const int r = box.halfWidth;
-    const int outer = r + box.endSpan;
-    const double f = box.endWeight;
-    const float norm = boxNorm (box);
-    const int pad = outer + 1;
-    scratch.resize ((size_t) (width + 2 * pad) * (size_t) channels);
-
-    // Edge pixels repeat past the border.
-    for (int x = -pad; x < width + pad; ++x)
-    {
-        const int sx = std::clamp (x, 0, width - 1);
-        std::copy (row + (size_t) sx * (size_t) channels, row + (size_t) (sx + 1) * (size_t) channels,
-                   scratch.begin() + (ptrdiff_t) ((size_t) (x + pad) * (size_t) channels));
-    }
-
-    for (int c = 0; c < channels; ++c)
-    {
-        const float* in = scratch.data() + c;
-        auto at = [in, channels, pad] (int x) { return (double) in[(size_t) (x + pad) * (size_t) channels]; };
-        double inner = 0.0, whole = 0.0;
-        for (int m = -r; m <= r; ++m)
-            inner += at (m);
-        for (int m = -outer; m <= outer; ++m)
-            whole += at (m);
-        for (int x = 0; x < width; ++x)
-        {
-            row[(size_t) x * (size_t) channels + (size_t) c] = (float) (inner * (1.0 - f) + whole * f) * norm;
-            inner += at (x + r + 1) - at (x - r);
-            whole += at (x + outer + 1) - at (x - outer);
-        }
-    }
-}
-
-/** One box down the columns of rowCount rows, in place. */
-void boxDownColumns (float* rows, int rowCount, int rowLength, const CpuBlurPlan::Box& box, std::vector<float>&)
-{
-    const int r = box.halfWidth;
-    const int outer = r + box.endSpan;
-    const double f = box.endWeight;
-    const float norm = boxNorm (box);
-
-    // The input rows are needed after they are overwritten: keep a copy.
-    std::vector<float> input (rows, rows + (size_t) rowCount * (size_t) rowLength);
-    auto in = [&] (int y) { return input.data() + (size_t) std::clamp (y, 0, rowCount - 1) * (size_t) rowLength; };
-
-    std::vector<double> inner ((size_t) rowLength, 0.0), whole ((size_t) rowLength, 0.0);
-    for (int m = -outer; m <= outer; ++m)
-    {
-        const float* s = in (m);
-        for (int i = 0; i < rowLength; ++i)
-        {
-            whole[(size_t) i] += s[i];
-            if (m >= -r && m <= r)
-                inner[(size_t) i] += s[i];
-        }
-    }
-
-    for (int y = 0; y < rowCount; ++y)
-    {
-        float* out = rows + (size_t) y * (size_t) rowLength;
-        const float* innerIn = in (y + r + 1);
-        const float* innerOut = in (y - r);
-        const float* wholeIn = in (y + outer + 1);
-        const float* wholeOut = in (y - outer);
-        for (int i = 0; i < rowLength; ++i)
-        {
-            out[i] = (float) (inner[(size_t) i] * (1.0 - f) + whole[(size_t) i] * f) * norm;
-            inner[(size_t) i] += innerIn[i] - innerOut[i];
-            whole[(size_t) i] += wholeIn[i] - wholeOut[i];
-        }
-    }
-}
-
-void tapsAlongRow (float* row, int width, int channels, const std::vector<float>& taps, std::vector<float>& scratch)
-{
-    const int reach = (int) taps.size() / 2;
-    scratch.assign (row, row + (size_t) width * (size_t) channels);
-    for (int x = 0; x < width; ++x)
-        for (int c = 0; c < channels; ++c)
-        {
-            float sum = 0.0f;
-            for (int k = -reach; k <= reach; ++k)
-                sum += taps[(size_t) (k + reach)] * scratch[(size_t) std::clamp (x + k, 0, width - 1) * (size_t) channels + (size_t) c];
-            row[(size_t) x * (size_t) channels + (size_t) c] = sum;
-        }
-}
-
-void tapsDownColumns (float* rows, int rowCount, int rowLength, const std::vector<float>& taps)
-{
-    const int reach = (int) taps.size() / 2;
-    std::vector<float> input (rows, rows + (size_t) rowCount * (size_t) rowLength);
-    for (int y = 0; y < rowCount; ++y)
-    {
-        float* out = rows + (size_t) y * (size_t) rowLength;
-        std::fill (out, out + rowLength, 0.0f);
-        for (int k = -reach; k <= reach; ++k)
-        {
-            const float w = taps[(size_t) (k + reach)];
-            const float* in = input.data() + (size_t) std::clamp (y + k, 0, rowCount - 1) * (size_t) rowLength;
-            for (int i = 0; i < rowLength; ++i)
-                out[i] += w * in[i];
-        }
-    }
-}
 } // namespace
 
 //==============================================================================
@@ -332,14 +214,6 @@ CpuBlurPlan::Box CpuBlurPlan::boxWithVariance (double variance)
     return box;
 }
 
-CpuBlurPlan CpuBlurPlan::boxesWithVariance (double variance)
-{
-    CpuBlurPlan plan;
-    if (variance > 0.0)
-        plan.boxes.assign (3, boxWithVariance (variance / 3.0));
-    return plan;
-}
-
 CpuBlurPlan CpuBlurPlan::forGaussianDesign (float radius, int exactTapsReach)
 {
     // Each render adds its kernel's reach.
@@ -384,100 +258,4 @@ CpuBlurPlan CpuBlurPlan::forGaussianDesign (float radius, int exactTapsReach)
             add ({ 8, 0.0f, 1 }, renderRepeats);
     }
     return plan;
-}
-
-//==============================================================================
-void CpuBlur::blurRows (float* rows, int rowCount, int width, int channels, const CpuBlurPlan& plan)
-{
-    if (plan.isIdentity() || rowCount <= 0 || width <= 0)
-        return;
-
-    std::vector<float> scratch;
-    const int rowLength = width * channels;
-
-    if (! plan.taps.empty())
-    {
-        tapsDownColumns (rows, rowCount, rowLength, plan.taps);
-        for (int y = 0; y < rowCount; ++y)
-            tapsAlongRow (rows + (size_t) y * (size_t) rowLength, width, channels, plan.taps, scratch);
-        return;
-    }
-
-    for (const auto& box : plan.boxes)
-        boxDownColumns (rows, rowCount, rowLength, box, scratch);
-    for (int y = 0; y < rowCount; ++y)
-        for (const auto& box : plan.boxes)
-            boxAlongRow (rows + (size_t) y * (size_t) rowLength, width, channels, box, scratch);
-}
-
-void CpuBlur::forEachBlurredBand (int width, int height, int channels, const std::function<void (int, float*)>& loadRow,
-                                  const CpuBlurPlan& plan,
-                                  const std::function<void (int, int, const float*, const float*)>& consume)
-{
-    if (width <= 0 || height <= 0 || channels <= 0)
-        return;
-
-    const int apron = plan.reach();
-    const int bandRows = std::max (64, 2 * apron);
-    const size_t rowLength = (size_t) width * (size_t) channels;
-
-    RowParallel::forEachBand (height, (size_t) width * (size_t) height * (size_t) channels * 16, [&] (int first, int end)
-    {
-        std::vector<float> sharp, blurred;
-        for (int top = first; top < end; top += bandRows)
-        {
-            const int bottom = std::min (end, top + bandRows);
-            const int loadTop = std::max (0, top - apron);
-            const int loadBottom = std::min (height, bottom + apron);
-            const int loaded = loadBottom - loadTop;
-
-            blurred.resize ((size_t) loaded * rowLength);
-            for (int y = loadTop; y < loadBottom; ++y)
-                loadRow (y, blurred.data() + (size_t) (y - loadTop) * rowLength);
-
-            const size_t bandOffset = (size_t) (top - loadTop) * rowLength;
-            sharp.assign (blurred.begin() + (ptrdiff_t) bandOffset,
-                          blurred.begin() + (ptrdiff_t) (bandOffset + (size_t) (bottom - top) * rowLength));
-
-            blurRows (blurred.data(), loaded, width, channels, plan);
-            consume (top, bottom, sharp.data(), blurred.data() + bandOffset);
-        }
-    });
-}
-
-void CpuBlur::forEachBlurredBand (const SxImageRgbaBytes& image, const CpuBlurPlan& plan, int channelOffset, int channels,
-                                  const std::function<void (int, int, const float*, const float*)>& consume)
-{
-    if (image.isEmpty())
-        return;
-
-    forEachBlurredBand (image.width, image.height, channels, [&] (int y, float* out)
-    {
-        const uint8_t* in = image.getLine (y);
-        for (int x = 0; x < image.width; ++x)
-            for (int c = 0; c < channels; ++c)
-                out[(size_t) x * (size_t) channels + (size_t) c] = in[(size_t) x * 4 + (size_t) (channelOffset + c)];
-    },
-    plan, consume);
-}
-
-void CpuBlur::unsharpBytes (const SxImageRgbaBytes& source, SxImageRgbaBytes& result, const CpuBlurPlan& plan,
-                            const std::array<float, 4>& amounts)
-{
-    const int width = source.width;
-    forEachBlurredBand (source, plan, 0, 4, [&] (int first, int end, const float* sharp, const float* blurred)
-    {
-        for (int y = first; y < end; ++y)
-        {
-            uint8_t* out = result.getLine (y);
-            const size_t rowOffset = (size_t) (y - first) * (size_t) width * 4;
-            for (size_t i = 0; i < (size_t) width * 4; ++i)
-            {
-                const float s = sharp[rowOffset + i];
-                const float amount = amounts[i & 3];
-                const float v = amount == 0.0f ? s : s + (s - blurred[rowOffset + i]) * amount;
-                out[i] = (uint8_t) std::clamp (v + 0.5f, 0.0f, 255.0f);
-            }
-        }
-    });
 }

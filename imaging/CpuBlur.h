@@ -1,18 +1,12 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
-#include <functional>
 #include <utility>
 #include <vector>
 
-class SxImageRgbaBytes;
-
-/** A one-dimensional blur the CPU engine applies along rows and then along
-    columns (both the same). Either a short kernel of exact weights, applied
-    tap by tap, or a cascade of running-sum boxes whose cost does not grow
-    with the radius. Edges repeat the border pixel, as the shaders' textures
-    clamp to their edge. */
+/** The one-dimensional blur of the shaders' box-filter design, applied
+    along rows and then along columns (both the same): its renders and their
+    samples (which the CPU kernels apply render by render), its combined
+    exact weights, or running-sum boxes of the same spread. */
 struct CpuBlurPlan
 {
     /** A box of 2 * halfWidth + 1 unit weights plus endSpan weights of
@@ -48,43 +42,4 @@ struct CpuBlurPlan
     static std::vector<std::pair<std::vector<std::pair<double, double>>, int>> gaussianDesignSamples (float radius);
     /** A box of width varying continuously with the variance. */
     static Box boxWithVariance (double variance);
-    /** Three boxes together giving the variance. */
-    static CpuBlurPlan boxesWithVariance (double variance);
 };
-
-/** Interleaved float pixels (channels per pixel), rows top to bottom. */
-struct CpuFloatRows
-{
-    int width = 0;
-    int channels = 4;
-    std::vector<float> values;
-};
-
-namespace CpuBlur
-{
-/** Blurs rows [first, end) of a float image of rowCount rows (row i of the
-    buffer being image row rowOffset + i) in place, vertically then
-    horizontally. Rows before 0 and after imageHeight - 1 repeat the border;
-    within the buffer the caller has loaded enough apron rows. */
-void blurRows (float* rows, int rowCount, int width, int channels, const CpuBlurPlan& plan);
-
-/** Runs consume (firstRow, endRow, sharp, blurred) over bands of the image,
-    on every core: sharp holds the band's rows as floats (channels bytes of
-    each pixel from byte channelOffset on), blurred the same rows blurred
-    with plan. Bands are independent, so the result does not depend on how
-    the rows were split. consume must not write into image. */
-void forEachBlurredBand (const SxImageRgbaBytes& image, const CpuBlurPlan& plan, int channelOffset, int channels,
-                         const std::function<void (int firstRow, int endRow, const float* sharp, const float* blurred)>& consume);
-
-/** The same over any image: loadRow (y, out) writes row y's width *
-    channels floats. */
-void forEachBlurredBand (int width, int height, int channels, const std::function<void (int y, float* out)>& loadRow,
-                         const CpuBlurPlan& plan,
-                         const std::function<void (int firstRow, int endRow, const float* sharp, const float* blurred)>& consume);
-
-/** Unsharp mask with per-byte amounts, from source into result (same size,
-    may be the same image): byte = clamp(s + (s - blurred) * amount) rounded;
-    bytes whose amount is 0 are copied. result must not be source. */
-void unsharpBytes (const SxImageRgbaBytes& source, SxImageRgbaBytes& result, const CpuBlurPlan& plan,
-                   const std::array<float, 4>& amounts);
-} // namespace CpuBlur

@@ -33,57 +33,91 @@ void giveSize (SxImageRgbaBytes& image, int width, int height)
         resize (&image, width, height, resampleNone);
 }
 
-/** Unsharp mask of the colour bytes whose amount is not 0 (byte 0 is
-    alpha, 1..3 the channels), as the shaders' unsharp groups do it: the
-    blur render by render in 8 bits, then sharp + (sharp - blurred) *
-    amount, clamped and stored in 8 bits. result may be sharp. */
-void unsharpChannels (const SxImageRgbaBytes& sharp, SxImageRgbaBytes& result, float radius, const std::array<float, 4>& amounts)
+/** The bytes of each pixel from byte first on, count of them, copied into
+    a plane of count values a pixel (count known when compiled, so the
+    loops unroll). */
+template <int count>
+void gatherBytes (const SxImageRgbaBytes& image, int first, const CpuPixels& plane)
 {
-    std::vector<int> bytes;
-    for (int c = 1; c < 4; ++c)
-        if (amounts[(size_t) c] != 0.0f)
-            bytes.push_back (c);
-
-    if (&result != &sharp)
-        result.copyPixelsFrom (sharp);
-    if (bytes.empty())
-        return;
-
-    const int width = sharp.width, height = sharp.height, channels = (int) bytes.size();
-    // Kept between calls: a fresh buffer of this size costs its page faults.
-    thread_local std::vector<uint8_t> blurred;
-    blurred.resize ((size_t) width * (size_t) height * (size_t) channels);
-    const CpuPixels plane { blurred.data(), width, height, channels };
-    RowParallel::forEachBand (height, sharp.byteCount() * 2, [&] (int first, int end)
+    RowParallel::forEachBand (image.height, image.byteCount() * 2, [&] (int top, int end)
     {
-        for (int y = first; y < end; ++y)
+        for (int y = top; y < end; ++y)
         {
-            const uint8_t* in = sharp.getLine (y);
-            uint8_t* out = plane.row (y);
-            for (int x = 0; x < width; ++x)
-                for (int c = 0; c < channels; ++c)
-                    out[(size_t) x * (size_t) channels + (size_t) c] = in[(size_t) x * 4 + (size_t) bytes[(size_t) c]];
+            const uint8_t* __restrict in = image.getLine (y) + first;
+            uint8_t* __restrict out = plane.row (y);
+            for (int x = 0; x < image.width; ++x)
+                for (int c = 0; c < count; ++c)
+                    out[x * count + c] = in[x * 4 + c];
         }
     });
+}
 
-    CpuKernel::gaussianDesignBlur (plane, radius);
+/** sharp + (sharp - blurred) * amount, clamped and rounded, for the bytes
+    gatherBytes took. */
+template <int count>
+void sharpenBytes (SxImageRgbaBytes& image, int first, const CpuPixels& blurredPlane, const float* amounts)
+{
+    float amount[count];
+    for (int c = 0; c < count; ++c)
+        amount[c] = amounts[first + c];
 
-    RowParallel::forEachBand (height, sharp.byteCount() * 3, [&] (int first, int end)
+    RowParallel::forEachBand (image.height, image.byteCount() * 3, [&] (int top, int end)
     {
-        for (int y = first; y < end; ++y)
+        for (int y = top; y < end; ++y)
         {
-            const uint8_t* blur = plane.row (y);
-            uint8_t* out = result.getLine (y);
-            for (int x = 0; x < width; ++x)
-                for (int c = 0; c < channels; ++c)
+            const uint8_t* __restrict blur = blurredPlane.row (y);
+            uint8_t* __restrict out = image.getLine (y) + first;
+            for (int x = 0; x < image.width; ++x)
+                for (int c = 0; c < count; ++c)
                 {
-                    const size_t i = (size_t) x * 4 + (size_t) bytes[(size_t) c];
-                    const float s = out[i];
-                    const float v = s + (s - (float) blur[(size_t) x * (size_t) channels + (size_t) c]) * amounts[(size_t) bytes[(size_t) c]];
-                    out[i] = (uint8_t) std::clamp (v + 0.5f, 0.0f, 255.0f);
+                    const float s = out[x * 4 + c];
+                    const float v = s + (s - (float) blur[x * count + c]) * amount[c];
+                    out[x * 4 + c] = (uint8_t) std::clamp (v + 0.5f, 0.0f, 255.0f);
                 }
         }
     });
+}
+
+/** Unsharp mask of the colour bytes whose amount is not 0 (byte 0 is
+    alpha, 1..3 the channels), in place, as the shaders' unsharp groups do
+    it: the blur render by render in 8 bits, then sharp + (sharp - blurred)
+    * amount, clamped and stored in 8 bits. */
+void unsharpChannels (SxImageRgbaBytes& image, float radius, const std::array<float, 4>& amounts)
+{
+    int first = 0, last = 0;
+    for (int c = 1; c < 4; ++c)
+        if (amounts[(size_t) c] != 0.0f)
+        {
+            first = first == 0 ? c : first;
+            last = c;
+        }
+    if (first == 0)
+        return;
+
+    // Bytes between two sharpened ones go through the blur too, with their
+    // amount 0 they come out as they went in.
+    const int count = last - first + 1;
+    const int width = image.width, height = image.height;
+    // Kept between calls: a fresh buffer of this size costs its page faults.
+    thread_local std::vector<uint8_t> blurred;
+    blurred.resize ((size_t) width * (size_t) height * (size_t) count);
+    const CpuPixels plane { blurred.data(), width, height, count };
+
+    switch (count)
+    {
+        case 1: gatherBytes<1> (image, first, plane); break;
+        case 2: gatherBytes<2> (image, first, plane); break;
+        default: gatherBytes<3> (image, first, plane); break;
+    }
+
+    CpuKernel::gaussianDesignBlur (plane, radius);
+
+    switch (count)
+    {
+        case 1: sharpenBytes<1> (image, first, plane, amounts.data()); break;
+        case 2: sharpenBytes<2> (image, first, plane, amounts.data()); break;
+        default: sharpenBytes<3> (image, first, plane, amounts.data()); break;
+    }
 }
 
 /** image's colours as the shaders' 8-bit Lab codes, in place (and back). */
@@ -160,7 +194,7 @@ void CpuEffectEngine::labSharpen (SxImageRgbaBytes* image, float radius, float l
 
     const float longest = 4.0f * (float) (image->width + image->height);
     convertToLab (*image);
-    unsharpChannels (*image, *image, std::clamp (finiteOrZero (radius), 0.0f, longest),
+    unsharpChannels (*image, std::clamp (finiteOrZero (radius), 0.0f, longest),
                      { 0.0f, finiteOrZero (lightness), finiteOrZero (colourA), finiteOrZero (colourB) });
     convertFromLab (*image);
 }
@@ -172,7 +206,7 @@ void CpuEffectEngine::unsharp (SxImageRgbaBytes* image, float radius, float amou
 
     const float longest = 4.0f * (float) (image->width + image->height);
     const float a = finiteOrZero (amount);
-    unsharpChannels (*image, *image, std::clamp (finiteOrZero (radius), 0.0f, longest), { 0.0f, a, a, a });
+    unsharpChannels (*image, std::clamp (finiteOrZero (radius), 0.0f, longest), { 0.0f, a, a, a });
 }
 
 void CpuEffectEngine::saturateContrastGamma (SxImageRgbaBytes* image, float saturation, float contrast, float gamma,
@@ -228,11 +262,11 @@ void CpuEffectEngine::strokePass (const SxImageRgbaBytes& smoothed, SxImageRgbaB
 
     giveSize (result, smoothed.width, smoothed.height);
     CpuStreak::streak (smoothed, result, v.strokeLength, v.angle);
-    unsharpChannels (result, result, v.detailRadius, { 0.0f, v.detailAmount, v.detailAmount, v.detailAmount });
+    unsharpChannels (result, v.detailRadius, { 0.0f, v.detailAmount, v.detailAmount, v.detailAmount });
 
     // The glow sharpens the lightness only; the colour passes through.
     convertToLab (result);
-    unsharpChannels (result, result, v.glowRadius, { 0.0f, v.glowAmount, 0.0f, 0.0f });
+    unsharpChannels (result, v.glowRadius, { 0.0f, v.glowAmount, 0.0f, 0.0f });
     convertFromLab (result);
 }
 

@@ -26,38 +26,66 @@ struct FixedSample
     float weight = 0.0f;
 };
 
-/** v0 + (v1 - v0) * fraction / 256, rounded to a whole level. */
-inline int lerp8 (int v0, int v1, int fraction)
+/** v0 + (v1 - v0) * fraction / 256, rounded to a whole level, in 16 bits:
+    v0 * (256 - fraction) + v1 * fraction + 128 is at most 65408 for 8-bit
+    values, and its floor over 256 equals v0 plus the floor of
+    ((v1 - v0) * fraction + 128) / 256. Sixteen-bit lanes vectorise twice
+    as wide as 32-bit ones. */
+inline uint16_t lerp8 (uint16_t v0, uint16_t v1, uint16_t keep, uint16_t fraction)
 {
-    return v0 + (((v1 - v0) * fraction + 128) >> 8);
+    return (uint16_t) ((uint16_t) ((uint16_t) (v0 * keep) + (uint16_t) (v1 * fraction) + 128u) >> 8);
 }
 
-/** sum[i] += weight * sample, along one row: a and b the two rows the
-    sample reads (b unused when fractionY is 0), already shifted to the
-    sample's first pixel. Built for AVX2 as well (its 32-bit multiplies
-    vectorise), chosen at run time where the processor has it. */
+// sum[i] += weight * sample, along one row; a and b are the two rows the
+// sample reads, already shifted to its first pixel. Built for AVX2 as well,
+// chosen at run time where the processor has it. The sums are taken in the
+// same order and precision whichever path runs, so results do not depend
+// on the processor.
+
 __attribute__ ((target_clones ("avx2", "default")))
-void accumulate (float* __restrict sum, const int* __restrict a, const int* __restrict b, int step, int fractionX,
-                 int fractionY, float weight, size_t count)
+void accumulatePlain (float* __restrict sum, const uint16_t* __restrict a, float weight, size_t count)
 {
-    if (fractionX == 0 && fractionY == 0)
-    {
-        for (size_t i = 0; i < count; ++i)
-            sum[i] += weight * (float) a[i];
-        return;
-    }
-    if (fractionY == 0)
-    {
-        for (size_t i = 0; i < count; ++i)
-            sum[i] += weight * (float) lerp8 (a[i], a[i + (size_t) step], fractionX);
-        return;
-    }
     for (size_t i = 0; i < count; ++i)
-    {
-        const int top = lerp8 (a[i], a[i + (size_t) step], fractionX);
-        const int bottom = lerp8 (b[i], b[i + (size_t) step], fractionX);
-        sum[i] += weight * (float) lerp8 (top, bottom, fractionY);
-    }
+        sum[i] += weight * (float) a[i];
+}
+
+/** Between pixels of one row. */
+__attribute__ ((target_clones ("avx2", "default")))
+void accumulateAlong (float* __restrict sum, const uint16_t* __restrict a, size_t step, uint16_t fraction, float weight,
+                      size_t count)
+{
+    const auto keep = (uint16_t) (256 - fraction);
+    for (size_t i = 0; i < count; ++i)
+        sum[i] += weight * (float) lerp8 (a[i], a[i + step], keep, fraction);
+}
+
+/** Between two rows, on whole pixels (the pixel's own interpolation
+    along the row returns it unchanged). */
+__attribute__ ((target_clones ("avx2", "default")))
+void accumulateBetweenRows (float* __restrict sum, const uint16_t* __restrict a, const uint16_t* __restrict b,
+                            uint16_t fraction, float weight, size_t count)
+{
+    const auto keep = (uint16_t) (256 - fraction);
+    for (size_t i = 0; i < count; ++i)
+        sum[i] += weight * (float) lerp8 (a[i], b[i], keep, fraction);
+}
+
+/** One row interpolated between pixels (the first step of a sample
+    between pixels and rows; kept, as the next row of output reads it
+    again). */
+__attribute__ ((target_clones ("avx2", "default")))
+void interpolateAlong (uint16_t* __restrict out, const uint16_t* __restrict a, size_t step, uint16_t fraction, size_t count)
+{
+    const auto keep = (uint16_t) (256 - fraction);
+    for (size_t i = 0; i < count; ++i)
+        out[i] = lerp8 (a[i], a[i + step], keep, fraction);
+}
+
+__attribute__ ((target_clones ("avx2", "default")))
+void roundToBytes (uint8_t* __restrict out, const float* __restrict sum, size_t count)
+{
+    for (size_t i = 0; i < count; ++i)
+        out[i] = (uint8_t) std::clamp (sum[i] + 0.5f, 0.0f, 255.0f);
 }
 } // namespace
 
@@ -100,48 +128,91 @@ void CpuKernel::apply (const CpuPixels& source, const CpuPixels& result, const s
     const size_t pad = (size_t) reach * (size_t) channels;
     const size_t paddedValues = rowValues + 2 * pad;
     const int rowCount = bottom - top + 1;
+    const size_t step = (size_t) channels;
+    constexpr size_t chunkValues = 1024;
 
     RowParallel::forEachBand (height, source.valueCount() * (2 + samples.size() / 2), [&] (int first, int end)
     {
-        // The source rows y + top .. y + bottom as integers, reach pixels of
-        // border repeated on each side, kept in a ring as y moves down.
-        std::vector<int> rows ((size_t) rowCount * paddedValues);
+        // The source rows y + top .. y + bottom, reach pixels of border
+        // repeated on each side, kept in a ring as y moves down.
+        std::vector<uint16_t> rows ((size_t) rowCount * paddedValues);
         std::vector<int> loadedRow ((size_t) rowCount, std::numeric_limits<int>::min());
-        std::vector<float> sum (rowValues);
+        std::vector<float> sum (std::min (rowValues, chunkValues));
 
-        auto rowAt = [&] (int sourceRow) -> const int*
+        // Samples between pixels and rows: each row's interpolation along
+        // it, kept for the two rows the sample reads (the lower one is the
+        // next output row's upper one).
+        std::vector<uint16_t> along (samples.size() * 2 * rowValues);
+        std::vector<int> alongRow (samples.size() * 2, std::numeric_limits<int>::min());
+
+        auto rowAt = [&] (int sourceRow) -> const uint16_t*
         {
             const int slot = ((sourceRow % rowCount) + rowCount) % rowCount;
-            int* values = rows.data() + (size_t) slot * paddedValues;
+            uint16_t* values = rows.data() + (size_t) slot * paddedValues;
             if (loadedRow[(size_t) slot] != sourceRow)
             {
                 loadedRow[(size_t) slot] = sourceRow;
                 const uint8_t* in = source.row (std::clamp (sourceRow, 0, height - 1));
-                int* inner = values + pad;
+                uint16_t* inner = values + pad;
                 for (size_t i = 0; i < rowValues; ++i)
                     inner[i] = in[i];
                 for (size_t i = 0; i < pad; ++i)
                 {
-                    values[i] = in[i % (size_t) channels];
-                    inner[rowValues + i] = in[rowValues - (size_t) channels + i % (size_t) channels];
+                    values[i] = in[i % step];
+                    inner[rowValues + i] = in[rowValues - step + i % step];
                 }
             }
             return values + pad;
         };
 
+        auto alongAt = [&] (size_t sampleIndex, int sourceRow) -> const uint16_t*
+        {
+            const size_t slot = sampleIndex * 2 + (size_t) (sourceRow & 1);
+            uint16_t* values = along.data() + slot * rowValues;
+            if (alongRow[slot] != sourceRow)
+            {
+                alongRow[slot] = sourceRow;
+                const auto& s = samples[sampleIndex];
+                interpolateAlong (values, rowAt (sourceRow) + (ptrdiff_t) s.x * channels, step, (uint16_t) s.fractionX, rowValues);
+            }
+            return values;
+        };
+
         for (int y = first; y < end; ++y)
         {
-            std::fill (sum.begin(), sum.end(), 0.0f);
-            for (const auto& s : samples)
+            // A stretch of the row at a time, so the sums stay in the
+            // nearest cache while every sample adds to them.
+            for (size_t from = 0; from < rowValues; from += chunkValues)
             {
-                const int* a = rowAt (y + s.y) + (ptrdiff_t) s.x * channels;
-                const int* b = s.fractionY != 0 ? rowAt (y + s.y + 1) + (ptrdiff_t) s.x * channels : a;
-                accumulate (sum.data(), a, b, channels, s.fractionX, s.fractionY, s.weight, rowValues);
+                const size_t count = std::min (chunkValues, rowValues - from);
+                std::fill (sum.begin(), sum.begin() + (ptrdiff_t) count, 0.0f);
+                for (size_t k = 0; k < samples.size(); ++k)
+                {
+                    const auto& s = samples[k];
+                    const ptrdiff_t shift = (ptrdiff_t) s.x * channels + (ptrdiff_t) from;
+                    if (s.fractionY == 0)
+                    {
+                        const uint16_t* a = rowAt (y + s.y) + shift;
+                        if (s.fractionX == 0)
+                            accumulatePlain (sum.data(), a, s.weight, count);
+                        else
+                            accumulateAlong (sum.data(), a, step, (uint16_t) s.fractionX, s.weight, count);
+                    }
+                    else if (s.fractionX == 0)
+                    {
+                        const uint16_t* a = rowAt (y + s.y) + shift;
+                        const uint16_t* b = rowAt (y + s.y + 1) + shift;
+                        accumulateBetweenRows (sum.data(), a, b, (uint16_t) s.fractionY, s.weight, count);
+                    }
+                    else
+                    {
+                        const uint16_t* a = alongAt (k, y + s.y) + from;
+                        const uint16_t* b = alongAt (k, y + s.y + 1) + from;
+                        accumulateBetweenRows (sum.data(), a, b, (uint16_t) s.fractionY, s.weight, count);
+                    }
+                }
+                roundToBytes (result.row (y) + from, sum.data(), count);
             }
-
-            uint8_t* out = result.row (y);
-            for (size_t i = 0; i < rowValues; ++i)
-                out[i] = (uint8_t) std::clamp (sum[i] + 0.5f, 0.0f, 255.0f);
         }
     });
 }

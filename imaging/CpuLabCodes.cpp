@@ -135,12 +135,17 @@ public:
         return values;
     }
 
+    static size_t slotOf (int first, int second, int third)
+    {
+        return (size_t) first << 16 | (size_t) second << 8 | (size_t) third;
+    }
+
     uint32_t get (uint32_t* known, int first, int second, int third) const
     {
         if (known == nullptr)
             return compute (first, second, third);
 
-        uint32_t* slot = known + ((size_t) first << 16 | (size_t) second << 8 | (size_t) third);
+        uint32_t* slot = known + slotOf (first, second, third);
         uint32_t value = __atomic_load_n (slot, __ATOMIC_RELAXED);
         if (value == 0)
         {
@@ -158,6 +163,10 @@ public:
         uint32_t* known = table();
         for (size_t i = 0; i < count; ++i, in += 4, out += 4)
         {
+            // The lookups jump across the table: asking for a value some
+            // pixels ahead lets the memory work on several at once.
+            if (known != nullptr && i + lookAhead < count)
+                __builtin_prefetch (known + slotOf (in[lookAhead * 4 + 1], in[lookAhead * 4 + 2], in[lookAhead * 4 + 3]));
             const uint32_t v = get (known, in[1], in[2], in[3]);
             out[0] = in[0];
             out[1] = (uint8_t) (v >> 16);
@@ -167,6 +176,7 @@ public:
     }
 
 private:
+    static constexpr size_t lookAhead = 32;
     static constexpr size_t tableBytes = (size_t (1) << 24) * sizeof (uint32_t);
     static constexpr size_t largePage = size_t (2) << 20;
     static constexpr size_t mappedBytes = tableBytes + largePage;

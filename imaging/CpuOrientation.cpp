@@ -1,6 +1,7 @@
 #include "imaging/CpuOrientation.h"
 
-#include "imaging/CpuBlur.h"
+#include "imaging/CpuKernel.h"
+#include "imaging/GpuTiling.h"
 #include "imaging/PixelOperations.h"
 #include "imaging/RowParallel.h"
 #include "imaging/SxImageRgbaBytes.h"
@@ -8,97 +9,134 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace
 {
 /** Far beyond any smoothing the controls offer (as the shader chain). */
 constexpr int maxTensorRenders = 100;
-/** Tensor smoothings reaching further than this use running boxes. */
-constexpr int tensorTapsReach = 16;
 
-/** A float plane of channels values per pixel. */
-struct Plane
+// The field as the shader chain stores it between its renders: every step
+// reads 8-bit textures (linearly filtered as the software rasteriser
+// filters them) and writes 8-bit results, and the tensors travel in the
+// encoding of GPUImageTensorEncoding.glsl. Following that storage, not only
+// the mathematics, is what gives the shaders' directions.
+
+constexpr float tensorTraceRange = 2.0f;
+
+inline uint8_t storedByte (float v)
 {
-    int width = 0, height = 0, channels = 0;
-    std::vector<float> values;
+    return (uint8_t) std::floor (std::clamp (v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
-    float* row (int y) { return values.data() + (size_t) y * (size_t) width * (size_t) channels; }
-    const float* row (int y) const { return values.data() + (size_t) y * (size_t) width * (size_t) channels; }
+inline void encodeTensor (float e, float f, float g, uint8_t* out)
+{
+    const float trace = e + g;
+    if (trace <= 0.0f)
+    {
+        out[0] = out[1] = storedByte (0.5f);
+        out[2] = out[3] = 0;
+        return;
+    }
+    const float root = std::clamp (std::sqrt (trace / tensorTraceRange), 0.0f, 1.0f) * 255.0f;
+    const float high = std::min (std::floor (root), 255.0f);
+    out[0] = storedByte (std::clamp (e / trace, 0.0f, 1.0f));
+    out[1] = storedByte (std::clamp (0.5f + f / trace, 0.0f, 1.0f));
+    out[2] = storedByte (high / 255.0f);
+    out[3] = storedByte (std::clamp (root - high, 0.0f, 1.0f));
+}
+
+struct Tensor
+{
+    float e = 0.0f, f = 0.0f, g = 0.0f;
 };
 
-/** The weights of the tensor smoothing's seven samples (binomial, spaced
-    spread pixels apart, read with linear filtering) as taps. */
-std::vector<float> tensorBlurTaps (float spread)
+inline Tensor decodeTensor (const int* encoded)
+{
+    const float root = (float) encoded[2] / 255.0f + ((float) encoded[3] / 255.0f) / 255.0f;
+    const float trace = root * root * tensorTraceRange;
+    const float e = (float) encoded[0] / 255.0f * trace;
+    return { e, ((float) encoded[1] / 255.0f - 0.5f) * trace, trace - e };
+}
+
+inline int lerp8 (int v0, int v1, int fraction)
+{
+    return v0 + (((v1 - v0) * fraction + 128) >> 8);
+}
+
+/** A linear sample of an 8-bit picture at pixel coordinates (centres at
+    whole numbers), as the software rasteriser takes it: the position in
+    1/256 pixel, each interpolation (along the row, then between rows)
+    rounded to a whole level, the border repeated. Bytes first .. last of
+    the pixel are sampled. */
+template <int first, int last>
+inline void sampleFiltered (const SxImageRgbaBytes& image, float x, float y, int* out)
+{
+    const float limitX = (float) image.width + 1.0f, limitY = (float) image.height + 1.0f;
+    const float sx = std::isfinite (x) ? std::clamp (x, -limitX, limitX) : 0.0f;
+    const float sy = std::isfinite (y) ? std::clamp (y, -limitY, limitY) : 0.0f;
+    const int fx = (int) std::floor (sx * 256.0f + 0.5f);
+    const int fy = (int) std::floor (sy * 256.0f + 0.5f);
+    const int x0 = fx >> 8, y0 = fy >> 8;
+    const int fractionX = fx & 255, fractionY = fy & 255;
+    const size_t xa = (size_t) std::clamp (x0, 0, image.width - 1) * 4;
+    const size_t xb = (size_t) std::clamp (x0 + 1, 0, image.width - 1) * 4;
+    const uint8_t* upper = image.getLine (std::clamp (y0, 0, image.height - 1));
+    const uint8_t* lower = image.getLine (std::clamp (y0 + 1, 0, image.height - 1));
+    for (int c = first; c <= last; ++c)
+    {
+        const int top = lerp8 (upper[xa + (size_t) c], upper[xb + (size_t) c], fractionX);
+        const int bottom = lerp8 (lower[xa + (size_t) c], lower[xb + (size_t) c], fractionX);
+        out[c] = lerp8 (top, bottom, fractionY);
+    }
+}
+
+/** One separable pass of the tensor smoothing over the encoded tensors
+    (four bytes a pixel), down the columns or along the rows. */
+void blurEncodedTensors (std::vector<uint8_t>& encoded, int width, int height, float spread, bool downColumns)
 {
     static constexpr float binomial[7] = { 1, 6, 15, 20, 15, 6, 1 };
-    const int reach = (int) std::ceil (3.0f * std::abs (spread)) + 1;
-    std::vector<float> taps ((size_t) (2 * reach + 1), 0.0f);
-    for (int k = -3; k <= 3; ++k)
+    int base[7], fraction[7];
+    for (int k = 0; k < 7; ++k)
     {
-        const float offset = (float) k * spread;
-        const float base = std::floor (offset);
-        const float f = offset - base;
-        const int i = (int) base + reach;
-        taps[(size_t) i] += binomial[k + 3] / 64.0f * (1.0f - f);
-        if (f > 0.0f)
-            taps[(size_t) i + 1] += binomial[k + 3] / 64.0f * f;
+        const auto fixed = (long long) std::floor ((double) ((float) (k - 3) * spread) * 256.0 + 0.5);
+        base[k] = (int) (fixed >> 8);
+        fraction[k] = (int) (fixed & 255);
     }
-    return taps;
-}
 
-/** Bilinear sample at pixel coordinates of a width x height picture whose
-    pixel (x, y) starts at pixelAt (x, y), channels values each; edges clamped. */
-template <typename PixelAt>
-inline void bilinear (int width, int height, int channels, float x, float y, PixelAt pixelAt, float* out)
-{
-    x = std::clamp (x, 0.0f, (float) (width - 1));
-    y = std::clamp (y, 0.0f, (float) (height - 1));
-    const int x0 = (int) x, y0 = (int) y;
-    const int x1 = std::min (x0 + 1, width - 1), y1 = std::min (y0 + 1, height - 1);
-    const float fx = x - (float) x0, fy = y - (float) y0;
-    const auto* a = pixelAt (x0, y0);
-    const auto* b = pixelAt (x1, y0);
-    const auto* c = pixelAt (x0, y1);
-    const auto* d = pixelAt (x1, y1);
-    for (int k = 0; k < channels; ++k)
+    const std::vector<uint8_t> input (encoded);
+    RowParallel::forEachBand (height, input.size() * 8, [&] (int first, int end)
     {
-        const float top = (float) a[k] + ((float) b[k] - (float) a[k]) * fx;
-        const float bottom = (float) c[k] + ((float) d[k] - (float) c[k]) * fx;
-        out[k] = top + (bottom - top) * fy;
-    }
-}
-
-inline void sample (const Plane& p, float x, float y, float* out)
-{
-    bilinear (p.width, p.height, p.channels, x, y,
-              [&p] (int px, int py) { return p.row (py) + (size_t) px * (size_t) p.channels; }, out);
-}
-
-inline void sampleBytes (const SxImageRgbaBytes& image, float x, float y, float* out)
-{
-    bilinear (image.width, image.height, 4, x, y,
-              [&image] (int px, int py) { return image.getLine (py) + (size_t) px * 4; }, out);
-}
-
-Plane planeOf (const SxImageRgbaBytes& image)
-{
-    Plane p { image.width, image.height, 4, std::vector<float> (image.byteCount()) };
-    for (size_t i = 0; i < image.byteCount(); ++i)
-        p.values[i] = image.data[i];
-    return p;
-}
-
-/** The doubled-angle vectors of a stored field (bytes 1 and 2), as floats. */
-Plane doubledAngles (const SxImageRgbaBytes& field)
-{
-    Plane p { field.width, field.height, 2, std::vector<float> ((size_t) field.width * (size_t) field.height * 2) };
-    for (size_t i = 0, n = (size_t) field.width * (size_t) field.height; i < n; ++i)
-    {
-        p.values[i * 2] = field.data[i * 4 + 1] / 255.0f * 2.0f - 1.0f;
-        p.values[i * 2 + 1] = field.data[i * 4 + 2] / 255.0f * 2.0f - 1.0f;
-    }
-    return p;
+        for (int y = first; y < end; ++y)
+            for (int x = 0; x < width; ++x)
+            {
+                Tensor t[7];
+                for (int k = 0; k < 7; ++k)
+                {
+                    const int ax = downColumns ? x : std::clamp (x + base[k], 0, width - 1);
+                    const int ay = downColumns ? std::clamp (y + base[k], 0, height - 1) : y;
+                    const int bx = downColumns ? x : std::clamp (x + base[k] + 1, 0, width - 1);
+                    const int by = downColumns ? std::clamp (y + base[k] + 1, 0, height - 1) : y;
+                    const uint8_t* a = input.data() + ((size_t) ay * (size_t) width + (size_t) ax) * 4;
+                    const uint8_t* b = input.data() + ((size_t) by * (size_t) width + (size_t) bx) * 4;
+                    int sample[4];
+                    for (int c = 0; c < 4; ++c)
+                        sample[c] = lerp8 (a[c], b[c], fraction[k]);
+                    t[k] = decodeTensor (sample);
+                }
+                auto weighted = [&] (float Tensor::*part)
+                {
+                    float sum = t[3].*part * binomial[3];
+                    sum += (t[2].*part + t[4].*part) * binomial[2];
+                    sum += (t[1].*part + t[5].*part) * binomial[1];
+                    sum += t[0].*part + t[6].*part;
+                    return sum / 64.0f;
+                };
+                encodeTensor (weighted (&Tensor::e), weighted (&Tensor::f), weighted (&Tensor::g),
+                              encoded.data() + ((size_t) y * (size_t) width + (size_t) x) * 4);
+            }
+    });
 }
 } // namespace
 
@@ -114,36 +152,32 @@ void CpuOrientation::orientationField (SxImageRgbaBytes& image, bool fullSize, f
     }
 
     const int width = image.width, height = image.height;
-    Plane colour = planeOf (image);
     if (preBlur > 0.0f && std::isfinite (preBlur))
-        CpuBlur::blurRows (colour.values.data(), height, width, 4, CpuBlurPlan::forGaussianDesign (preBlur, 64));
+        CpuKernel::gaussianDesignBlur ({ image.data, width, height, 4 }, preBlur);
 
-    // Structure tensor from the four direct neighbours (colour bytes 1..3, 0..1).
-    Plane tensor { width, height, 3, std::vector<float> ((size_t) width * (size_t) height * 3) };
-    RowParallel::forEachBand (height, image.byteCount() * 16, [&] (int first, int end)
+    // Structure tensor from the four direct neighbours (colour bytes 1..3).
+    std::vector<uint8_t> encoded ((size_t) width * (size_t) height * 4);
+    RowParallel::forEachBand (height, image.byteCount() * 4, [&] (int first, int end)
     {
         for (int y = first; y < end; ++y)
         {
-            const float* above = colour.row (std::max (y - 1, 0));
-            const float* below = colour.row (std::min (y + 1, height - 1));
-            const float* here = colour.row (y);
-            float* out = tensor.row (y);
+            const uint8_t* above = image.getLine (std::max (y - 1, 0));
+            const uint8_t* below = image.getLine (std::min (y + 1, height - 1));
+            const uint8_t* here = image.getLine (y);
             for (int x = 0; x < width; ++x)
             {
-                const float* left = here + (size_t) std::max (x - 1, 0) * 4;
-                const float* right = here + (size_t) std::min (x + 1, width - 1) * 4;
-                float e = 0.0f, f = 0.0f, g = 0.0f;
-                for (int c = 1; c < 4; ++c)
+                const uint8_t* left = here + (size_t) std::max (x - 1, 0) * 4;
+                const uint8_t* right = here + (size_t) std::min (x + 1, width - 1) * 4;
+                float gx[3], gy[3];
+                for (int c = 0; c < 3; ++c)
                 {
-                    const float gx = (right[c] - left[c]) / 255.0f;
-                    const float gy = (below[(size_t) x * 4 + (size_t) c] - above[(size_t) x * 4 + (size_t) c]) / 255.0f;
-                    e += gx * gx;
-                    f += gx * gy;
-                    g += gy * gy;
+                    gx[c] = (float) right[c + 1] / 255.0f - (float) left[c + 1] / 255.0f;
+                    gy[c] = (float) below[(size_t) x * 4 + (size_t) c + 1] / 255.0f - (float) above[(size_t) x * 4 + (size_t) c + 1] / 255.0f;
                 }
-                out[(size_t) x * 3] = e / 3.0f;
-                out[(size_t) x * 3 + 1] = f / 3.0f;
-                out[(size_t) x * 3 + 2] = g / 3.0f;
+                const float e = gx[0] * gx[0] + gx[1] * gx[1] + gx[2] * gx[2];
+                const float f = gx[0] * gy[0] + gx[1] * gy[1] + gx[2] * gy[2];
+                const float g = gy[0] * gy[0] + gy[1] * gy[1] + gy[2] * gy[2];
+                encodeTensor (e / 3.0f, f / 3.0f, g / 3.0f, encoded.data() + ((size_t) y * (size_t) width + (size_t) x) * 4);
             }
         }
     });
@@ -159,22 +193,10 @@ void CpuOrientation::orientationField (SxImageRgbaBytes& image, bool fullSize, f
     }
     // Beyond the picture's size a wider spread reads only border pixels.
     spread = std::clamp (spread, 0.0f, (float) (width + height));
-    const auto taps = tensorBlurTaps (spread);
-    if (renders * (int) (taps.size() / 2) <= tensorTapsReach)
+    for (int i = 0; i < std::max (1, renders); ++i)
     {
-        CpuBlurPlan plan;
-        plan.taps = taps;
-        for (int i = 0; i < renders; ++i)
-            CpuBlur::blurRows (tensor.values.data(), height, width, 3, plan);
-    }
-    else
-    {
-        // Many or wide renders: running boxes of the same spread.
-        double variance = 0.0;
-        const int reach = (int) taps.size() / 2;
-        for (int i = 0; i < (int) taps.size(); ++i)
-            variance += taps[(size_t) i] * (double) (i - reach) * (double) (i - reach);
-        CpuBlur::blurRows (tensor.values.data(), height, width, 3, CpuBlurPlan::boxesWithVariance (variance * renders));
+        blurEncodedTensors (encoded, width, height, spread, true);
+        blurEncodedTensors (encoded, width, height, spread, false);
     }
 
     // The doubled tangent angle and the coherence, stored as the shader does.
@@ -182,27 +204,22 @@ void CpuOrientation::orientationField (SxImageRgbaBytes& image, bool fullSize, f
     {
         for (int y = first; y < end; ++y)
         {
-            const float* t = tensor.row (y);
+            const uint8_t* t = encoded.data() + (size_t) y * (size_t) width * 4;
             uint8_t* out = image.getLine (y);
-            for (int x = 0; x < width; ++x, t += 3, out += 4)
+            for (int x = 0; x < width; ++x, t += 4, out += 4)
             {
-                const float trace = t[0] + t[2];
-                float dx = 1.0f, dy = 0.0f, coherence = 0.0f;
-                if (trace > 0.0f)
-                {
-                    const float u = (t[2] - t[0]) / trace, v = -2.0f * t[1] / trace;
-                    const float length = std::sqrt (u * u + v * v);
-                    coherence = std::min (length, 1.0f);
-                    if (coherence > 1.0e-4f)
-                    {
-                        dx = u / length;
-                        dy = v / length;
-                    }
-                }
+                const float shapeE = (float) t[0] / 255.0f;
+                const float shapeF = (float) t[1] / 255.0f - 0.5f;
+                const float trace = (float) t[2] / 255.0f + ((float) t[3] / 255.0f) / 255.0f;
+                const float u = 1.0f - 2.0f * shapeE, v = -2.0f * shapeF;
+                const float length = std::sqrt (u * u + v * v);
+                const float coherence = trace > 0.0f ? std::clamp (length, 0.0f, 1.0f) : 0.0f;
+                const float dx = coherence > 1.0e-4f ? u / length : 1.0f;
+                const float dy = coherence > 1.0e-4f ? v / length : 0.0f;
                 out[0] = 255;
-                out[1] = (uint8_t) std::clamp ((0.5f + 0.5f * dx) * 255.0f + 0.5f, 0.0f, 255.0f);
-                out[2] = (uint8_t) std::clamp ((0.5f + 0.5f * dy) * 255.0f + 0.5f, 0.0f, 255.0f);
-                out[3] = (uint8_t) std::clamp (coherence * 255.0f + 0.5f, 0.0f, 255.0f);
+                out[1] = storedByte (0.5f + 0.5f * dx);
+                out[2] = storedByte (0.5f + 0.5f * dy);
+                out[3] = storedByte (coherence);
             }
         }
     });
@@ -217,30 +234,44 @@ void CpuOrientation::smoothAlongField (const SxImageRgbaBytes& source, const SxI
         resize (&result, source.width, source.height, resampleNone);
 
     const int width = source.width, height = source.height;
-    const bool haveField = field != nullptr && ! field->isEmpty();
-    const Plane angles = haveField ? doubledAngles (*field) : Plane { 1, 1, 2, { 1.0f, 0.0f } };
+    const bool haveField = field != nullptr && ! field->isEmpty() && field->data != nullptr;
+    // The shader reads the field stretched to the picture's size once on the
+    // way in (as the tiles take it), then between those pixels.
+    std::unique_ptr<SxImageRgbaBytes> stretchedField;
+    if (haveField && (field->width != width || field->height != height))
+    {
+        stretchedField = companionTile (*field, width, height, { 0, 0, width - 1, height - 1 });
+        field = stretchedField.get();
+    }
 
     // As the shader's text has them: whole steps, and the step length with
     // two decimals. The step count is bounded like every user length.
     const float length = std::isfinite (flowLength) ? flowLength : 0.0f;
     const int steps = (int) std::clamp (std::max (length, 1.0f), 1.0f, 1000.0f);
     const float step = std::isfinite (scale) ? std::round (std::clamp (scale, 0.0f, 10000.0f) * 100.0f) / 100.0f : 0.0f;
-    const float toFieldX = (float) angles.width / (float) width;
-    const float toFieldY = (float) angles.height / (float) height;
+    const float toFieldX = haveField ? (float) field->width / (float) width : 1.0f;
+    const float toFieldY = haveField ? (float) field->height / (float) height : 1.0f;
 
-    // The direction half a step ahead; the stored angle is doubled, so the
-    // direction is turned to agree with the previous one.
+    // The direction half a step ahead, read from the field as the shader
+    // reads its texture; the stored angle is doubled, so the direction is
+    // turned to agree with the previous one. Without a field the smoothing
+    // stays horizontal.
     auto flowDirection = [&] (float px, float py, float& dx, float& dy)
     {
-        float d[2];
-        sample (angles, (px + 0.5f) * toFieldX - 0.5f, (py + 0.5f) * toFieldY - 0.5f, d);
-        const float squared = d[0] * d[0] + d[1] * d[1];
+        if (! haveField)
+            return;
+        int encoded[4];
+        sampleFiltered<1, 2> (*field, (px + 0.5f) * toFieldX - 0.5f, (py + 0.5f) * toFieldY - 0.5f, encoded);
+        const float d0 = (float) encoded[1] / 255.0f * 2.0f - 1.0f;
+        const float d1 = (float) encoded[2] / 255.0f * 2.0f - 1.0f;
+        const float squared = d0 * d0 + d1 * d1;
         if (squared < 1.0e-6f)
             return;
-        const float c = d[0] / std::sqrt (squared);
+        // Half the doubled angle, from its cosine.
+        const float c = d0 / std::sqrt (squared);
         float nx = std::sqrt (std::max (0.0f, (1.0f + c) * 0.5f));
         float ny = std::sqrt (std::max (0.0f, (1.0f - c) * 0.5f));
-        if (d[1] < 0.0f)
+        if (d1 < 0.0f)
             ny = -ny;
         if (nx * dx + ny * dy < 0.0f)
         {
@@ -283,7 +314,10 @@ void CpuOrientation::smoothAlongField (const SxImageRgbaBytes& source, const SxI
                         flowDirection (px + dx * 0.5f * step, py + dy * 0.5f * step, dx, dy);
                         px += dx * step;
                         py += dy * step;
-                        sampleBytes (source, px, py, value);
+                        int filtered[4];
+                        sampleFiltered<0, 3> (source, px, py, filtered);
+                        for (int c = 0; c < 4; ++c)
+                            value[c] = (float) filtered[c];
                         const float w = weights[(size_t) i];
                         for (int c = 0; c < 4; ++c)
                             sum[c] += value[c] * w;

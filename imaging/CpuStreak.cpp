@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -18,6 +19,39 @@ void giveSize (SxImageRgbaBytes& image, int width, int height)
 CpuPixels pixelsOf (const SxImageRgbaBytes& image)
 {
     return { image.data, image.width, image.height, 4 };
+}
+
+/** A pixel's four values as one vector: the same operations in every
+    lane, done at once (each lane's arithmetic is the scalar one). */
+using Pixel = float __attribute__ ((vector_size (16)));
+
+inline Pixel load (const float* p)
+{
+    Pixel v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
+
+inline void store (float* p, Pixel v)
+{
+    std::memcpy (p, &v, sizeof (v));
+}
+
+inline Pixel loadBytes (const uint8_t* p)
+{
+    return Pixel { (float) p[0], (float) p[1], (float) p[2], (float) p[3] };
+}
+
+/** Rounded and clamped as std::clamp (v + 0.5, 0, 255) would. */
+inline void storeBytes (uint8_t* p, Pixel v)
+{
+    using Int4 = int __attribute__ ((vector_size (16)));
+    const Pixel low {}, high { 255.0f, 255.0f, 255.0f, 255.0f };
+    v = v + 0.5f;
+    v = v < low ? low : (high < v ? high : v);
+    const Int4 whole = __builtin_convertvector (v, Int4);
+    for (int c = 0; c < 4; ++c)
+        p[c] = (uint8_t) whole[c];
 }
 
 /** A box along a row of count pixels (four floats each), in place: weight 1
@@ -33,30 +67,23 @@ void runningBoxAlongRow (float* row, int count, int halfWidth, float endWeight, 
     const float* in = scratch.data();
     const float norm = 1.0f / ((float) (2 * halfWidth + 1) + 2.0f * endWeight);
 
-    float inner[4] = {}, ends[4] = {};
+    Pixel inner {};
     for (int k = 1; k <= 2 * halfWidth + 1; ++k)
-        for (int c = 0; c < 4; ++c)
-            inner[c] += in[(size_t) k * 4 + (size_t) c];
-    for (int c = 0; c < 4; ++c)
-        ends[c] = in[c] + in[(size_t) (2 * reach) * 4 + (size_t) c];
+        inner += load (in + (size_t) k * 4);
+    Pixel ends = load (in) + load (in + (size_t) (2 * reach) * 4);
 
-    for (int x = reach; x < count - reach; ++x)
+    const int last = count - reach - 1;
+    for (int x = reach; x <= last; ++x)
     {
-        float* out = row + (size_t) x * 4;
-        const float* first = in + (size_t) (x - reach) * 4;
-        for (int c = 0; c < 4; ++c)
+        store (row + (size_t) x * 4, (inner + ends * endWeight) * norm);
+        // Slide by one pixel: the inner box gains its old right end and
+        // loses its left pixel, which becomes the new left end.
+        if (x < last)
         {
-            out[c] = (inner[c] + ends[c] * endWeight) * norm;
-            // Slide by one pixel: the inner box gains its old right end and
-            // loses its left pixel, which becomes the new left end.
-            if (x + 1 < count - reach)
-            {
-                const float leaving = first[4 + c];
-                const float arriving = first[(size_t) (2 * reach) * 4 + (size_t) c];
-                const float farRight = first[(size_t) (2 * reach + 1) * 4 + (size_t) c];
-                inner[c] += arriving - leaving;
-                ends[c] = leaving + farRight;
-            }
+            const float* first = in + (size_t) (x - reach) * 4;
+            const Pixel leaving = load (first + 4);
+            inner += load (first + (size_t) (2 * reach) * 4) - leaving;
+            ends = leaving + load (first + (size_t) (2 * reach + 1) * 4);
         }
     }
 }
@@ -76,7 +103,14 @@ void shearedStreak (const CpuPixels& source, const CpuPixels& result, float slop
     const float endWeight = std::clamp ((boxWidth - (float) (2 * halfWidth + 1)) * 0.5f, 0.0f, 1.0f);
     const int apron = 2 * (halfWidth + 1);
     constexpr int stripWidth = 256;
+    constexpr size_t stripBufferBudget = size_t (256) << 20;
     const int strips = (width + stripWidth - 1) / stripWidth;
+
+    // Each band holds a sheared strip and its first pass (floats): on a
+    // machine of many cores, fewer bands than cores keep the memory bounded.
+    const int shearedRows = height + (int) std::ceil (std::abs (slope) * (float) stripWidth) + 3;
+    const size_t bandBytes = (size_t) shearedRows * (size_t) (stripWidth + 2 * apron) * 4 * sizeof (float) * 2;
+    const int bandsInBudget = (int) std::max<size_t> (2, stripBufferBudget / std::max<size_t> (bandBytes, 1));
 
     RowParallel::forEachBand (strips, source.valueCount() * 16, [&] (int firstStrip, int endStrip)
     {
@@ -114,10 +148,9 @@ void shearedStreak (const CpuPixels& source, const CpuPixels& result, float slop
                     const int below = j + top + columnRows[(size_t) i];
                     const size_t x = (size_t) columnX[(size_t) i];
                     const float fraction = columnFraction[(size_t) i];
-                    const uint8_t* a = source.row (std::clamp (below, 0, height - 1)) + x * 4;
-                    const uint8_t* b = source.row (std::clamp (below + 1, 0, height - 1)) + x * 4;
-                    for (int c = 0; c < 4; ++c)
-                        out[(size_t) i * 4 + (size_t) c] = (float) a[c] + ((float) b[c] - (float) a[c]) * fraction;
+                    const Pixel a = loadBytes (source.row (std::clamp (below, 0, height - 1)) + x * 4);
+                    const Pixel b = loadBytes (source.row (std::clamp (below + 1, 0, height - 1)) + x * 4);
+                    store (out + (size_t) i * 4, a + (b - a) * fraction);
                 }
                 runningBoxAlongRow (out, columns, halfWidth, endWeight, scratch);
             }
@@ -141,9 +174,8 @@ void shearedStreak (const CpuPixels& source, const CpuPixels& result, float slop
                     const float fraction = row - below;
                     const int r = std::clamp ((int) below, 0, rows - 2);
                     const float* a = firstPass.data() + ((size_t) r * (size_t) columns + (size_t) (insideX - left)) * 4;
-                    const float* b = a + (size_t) columns * 4;
-                    for (int c = 0; c < 4; ++c)
-                        out[(size_t) i * 4 + (size_t) c] = a[c] + (b[c] - a[c]) * fraction;
+                    const Pixel upper = load (a), lower = load (a + (size_t) columns * 4);
+                    store (out + (size_t) i * 4, upper + (lower - upper) * fraction);
                 }
                 runningBoxAlongRow (out + (size_t) (halfWidth + 1) * 4, columns - 2 * (halfWidth + 1), halfWidth, endWeight, scratch);
             }
@@ -165,13 +197,12 @@ void shearedStreak (const CpuPixels& source, const CpuPixels& result, float slop
                     const int row = std::clamp (y + columnRows[(size_t) x], 0, rows - 2);
                     const float fraction = columnFraction[(size_t) x];
                     const float* a = sheared.data() + ((size_t) row * (size_t) columns + (size_t) (x + apron)) * 4;
-                    const float* b = a + (size_t) columns * 4;
-                    for (int c = 0; c < 4; ++c)
-                        out[c] = (uint8_t) std::clamp (a[c] + (b[c] - a[c]) * fraction + 0.5f, 0.0f, 255.0f);
+                    const Pixel above = load (a), below = load (a + (size_t) columns * 4);
+                    storeBytes (out, above + (below - above) * fraction);
                 }
             }
         }
-    });
+    }, bandsInBudget);
 }
 
 void transpose (const CpuPixels& from, const CpuPixels& to)

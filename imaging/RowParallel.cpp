@@ -1,23 +1,39 @@
 #include "imaging/RowParallel.h"
 
 #include <algorithm>
+#include <sched.h>
 #include <system_error>
 #include <thread>
 #include <vector>
 
+int RowParallel::coreCount()
+{
+    // Read once: more threads than processors only take turns, and each
+    // costs its start.
+    static const int count = []
+    {
+        cpu_set_t allowed;
+        CPU_ZERO (&allowed);
+        if (sched_getaffinity (0, sizeof (allowed), &allowed) == 0 && CPU_COUNT (&allowed) > 0)
+            return CPU_COUNT (&allowed);
+        return (int) std::max (1u, std::thread::hardware_concurrency());
+    }();
+    return count;
+}
+
 int RowParallel::threadCountFor (int rows, size_t bytesTouched)
 {
-    const unsigned cores = std::max (1u, std::thread::hardware_concurrency());
+    const auto cores = (unsigned) coreCount();
     const size_t bySize = bytesTouched / minimumBytesPerThread;
     const size_t count = std::min ({ size_t (cores), bySize, size_t (std::max (rows, 0)) });
     return int (std::max<size_t> (count, 1));
 }
 
-void RowParallel::forEachBand (int rows, size_t bytesTouched, const std::function<void (int, int)>& band)
+void RowParallel::forEachBand (int rows, size_t bytesTouched, const std::function<void (int, int)>& band, int maxThreads)
 {
     if (rows <= 0)
         return;
-    const int threads = threadCountFor (rows, bytesTouched);
+    const int threads = std::clamp (threadCountFor (rows, bytesTouched), 1, std::max (1, maxThreads));
     if (threads <= 1)
     {
         band (0, rows);

@@ -100,6 +100,23 @@ INSTANTIATE_TEST_SUITE_P (Operations, CpuEngineOperation, ::testing::Values (
         i.copyPixelsFrom (*smoothed);
         smoothed->release();
     } },
+    // The field is stored in 8 bits between the shaders' renders, and the
+    // CPU follows that storage: the directions agree almost everywhere.
+    OperationCase { "FieldLikeTheShaders", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.orientationField (&i, true, 1.0f, 7.5f); }, 0.1, 0.999 },
+    OperationCase { "WideFieldLikeTheShaders", [] (EffectEngine& e, SxImageRgbaBytes& i) { e.orientationField (&i, true, 1.0f, 30.0f); }, 0.1, 0.999 },
+    // A field of another size than the picture (as previews have it) is
+    // read stretched to the picture, as the shader's tiles read it.
+    OperationCase { "SmoothAlongAFieldOfAnotherSize", [] (EffectEngine& e, SxImageRgbaBytes& i)
+    {
+        SxImageRgbaBytes field (i);
+        {
+            const std::lock_guard<std::recursive_mutex> lock (GPUImageOpenGLESContext::gpuLock());
+            orientationField (&field, false, 1.0f, 7.5f);
+        }
+        auto* smoothed = e.smoothAlongField (i, &field, 3.25f, 1.47f);
+        i.copyPixelsFrom (*smoothed);
+        smoothed->release();
+    }, 0.1, 0.999 },
     OperationCase { "FieldThenSmoothing", [] (EffectEngine& e, SxImageRgbaBytes& i)
     {
         SxImageRgbaBytes field (i);
