@@ -342,7 +342,8 @@ std::vector<uint8_t> encodePixels (const ImageHeader& h, const uint8_t* argb, co
                     // Over black: grey has no alpha of its own here.
                     const auto over = [a] (int c) { return a == 255 ? c : c * a / 255; };
                     const int grey = (over (r) + over (g) + over (b)) / 3;
-                    writeSample (p, (uint16_t) (grey * 128));
+                    // Scaled like every other 16-bit sample, so white stays full scale.
+                    writeSample (p, byteToSample16 ((uint8_t) grey));
                     break;
                 }
                 case rgbMode:
