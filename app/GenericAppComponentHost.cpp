@@ -6,6 +6,7 @@
 #include "app/GenericAppDocument.h"
 #include "app/HostBridge.h"
 #include "app/MainLayout.h"
+#include "app/QuitApplication.h"
 #include "app/RenderPresetReader.h"
 #include "imaging/SxImageAlphaByte.h"
 #include "imaging/SxImageRgbaBytes.h"
@@ -31,7 +32,7 @@ void GenericAppComponent::createHostBridge()
 {
     hostBridge = std::make_unique<HostBridge> (hl::current(), quillet::platform::userDataRoot());
     if (! quitForHost)
-        quitForHost = [] { juce::JUCEApplicationBase::quit(); };
+        quitForHost = [] { quillet::app::quitApplication(); };
     hostQuitAnswer.answered = [this] (juce::Component* control) {
         const auto name = control != nullptr ? control->getName() : juce::String();
         if (name == "pluginQuitAlertApplyButton")

@@ -19,9 +19,9 @@ int hostKindForName (const juce::String& hostName)
 {
     if (hostName.containsIgnoreCase ("lightroom"))
         return lightroomHost;
-    if (hostName.contains ("photoshop"))
+    if (hostName.containsIgnoreCase ("photoshop"))
         return photoshopHost;
-    if (hostName.contains ("paintShop"))
+    if (hostName.containsIgnoreCase ("paintShop"))
         return paintShopHost;
     if (hostName.equalsIgnoreCase ("Affinity"))
         return affinityHost;
