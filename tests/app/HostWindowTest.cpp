@@ -172,7 +172,15 @@ TEST_F (HostWindow, TheHostsPictureShowsWithApplyAndAChangeReachesOnlyTheSelecti
             const double dy = (y + 0.5 - source->height / 2.0) / (source->height / 2.0);
             const double d = dx * dx + dy * dy;
             if (d > 1.25) // clear of the edge the fitted mask blurs
-                ++outside, outsideSame += same ? 1 : 0;
+            {
+                // Where sharpening left the photo's edge a little transparent
+                // it is composed rather than copied: within a level or two.
+                int largest = 0;
+                for (int shift = 0; shift < 32; shift += 8)
+                    largest = std::max (largest, std::abs ((int) ((source->getPixel (x, y) >> shift) & 255)
+                                                           - (int) ((result->getPixel (x, y) >> shift) & 255)));
+                ++outside, outsideSame += largest <= 2 ? 1 : 0;
+            }
             else if (d < 0.8)
                 ++inside, insideChanged += same ? 0 : 1;
         }
