@@ -367,4 +367,29 @@ TEST_F (HostSession, PhotosGetsThePhotoAndItsAdjustmentDataBack)
     const std::string key = "strokeLength";
     const auto* begin = (const char*) bytes.getData();
     EXPECT_NE (std::search (begin, begin + bytes.getSize(), key.begin(), key.end()), begin + bytes.getSize()) << "the effect's settings";
+
+    // The next edit of the photo starts from the adjustments kept last time.
+    SxPropertySet kept;
+    {
+        juce::MemoryInputStream in (bytes, false);
+        ASSERT_EQ (in.readInt(), 0x32524556);
+        kept.readBinary (in);
+    }
+    kept.setDouble ("strokeLength", 0.75f);
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (0x32524556);
+        ASSERT_TRUE (kept.writeBinary (out));
+        ASSERT_TRUE (data.replaceWithData (out.getData(), out.getDataSize()));
+    }
+    const auto again = host ({ "--host", "photos", "--photo", photo.getFullPathName(), "--photos-data", data.getFullPathName() },
+                             {}, photo.getFileName());
+    EXPECT_EQ (again.exitStatus(), 0) << again.output;
+    SxPropertySet written;
+    {
+        juce::FileInputStream in (data);
+        ASSERT_EQ (in.readInt(), 0x32524556);
+        written.readBinary (in);
+    }
+    EXPECT_FLOAT_EQ (written.getValue ("strokeLength").getFloatValue(), 0.75f);
 }
