@@ -26,8 +26,3 @@ void GenericAppComponent::showNewsletterSignup()
         onlineExtras->showNewsletterSignup();
 }
 
-void GenericAppComponent::previewCompleted()
-{
-    if (onlineExtras != nullptr)
-        onlineExtras->previewCompleted();
-}

@@ -66,6 +66,9 @@ public:
     juce::Button& getSaveButton() noexcept { return *savePhoto; }
     /** The crop button, or null in a host session. */
     juce::Button* getCropButton() const noexcept { return crop.get(); }
+    /** A session that turned into a host's (Photos): the save button gives
+        way to the text button "Apply to Photo" with this tooltip. */
+    void replaceSaveButtonWithApply (const juce::String& tooltip);
     /** Every button of the top bar and the two arrows. */
     juce::Array<juce::Button*> getButtons() const;
 
