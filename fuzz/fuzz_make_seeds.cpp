@@ -9,6 +9,7 @@
 #include "presets/ProjectFile.h"
 #include "presets/SxPropertySet.h"
 #include "presets/SxSettingsFile.h"
+#include "presets/XmlText.h"
 
 #include <iostream>
 
@@ -95,25 +96,70 @@ int main (int argc, char** argv)
     set.writeBinary (ver2);
     put (root, "fuzz_settings_file", "ver2", ver2.getMemoryBlock());
 
-    // Projects: the writer's own form, and the legacy form before it (a
-    // word, the property list text, the photo record).
-    const auto project = quillet::fuzz::privateFile ("seed.nvp");
+    // Layer dictionaries are stored as one-line XML property lists.
+    const auto effectText = [] (const SxPropertySet& layer) {
+        auto xml = layer.toPlistXml();
+        xml->setTagName ("Effect");
+        return XmlText::toOneLineDocument (*xml);
+    };
+    SxPropertySet layerSettings, subLayerSettings;
+    layerSettings.setText ("strokeLength", "0.3");
+    layerSettings.setInt ("strokeStyle", 1);
+    subLayerSettings.setText ("layerName", "sub");
+    subLayerSettings.setInt ("visible", 0);
     SxPropertySet stack;
     stack.setInt ("LayerCount", 1);
+    stack.setInt ("SelectedLayer", 1);
     stack.setText ("ClassName1", "QuilletEffect");
-    stack.setText ("EffectDictionary1", "<Effect strokeLength=\"0.3\"/>");
-    stack.setInt ("totalColors", 1);
-    stack.setInt ("ColorRed0", 200);
-    ProjectFile::write (project, stack, *image, 300.0f, 200.0f, image);
+    stack.setText ("EffectDictionary1", effectText (layerSettings));
+    stack.setInt ("SubLayerCount1", 1);
+    stack.setText ("SubLayerClassName1Sub0", "QuilletEffect");
+    stack.setText ("SubLayerEffectDictionary1Sub0", effectText (subLayerSettings));
+
+    // Projects: the writer's own form (without its thumbnail, which the
+    // reader skips), the same set after "VER2", and the legacy form before
+    // both (a word, the property list text, the photo record with or
+    // without its tag).
+    const auto project = quillet::fuzz::privateFile ("seed.nvp");
+    ProjectFile::write (project, stack, *image, 300.0f, 200.0f, nullptr);
     juce::MemoryBlock projectBytes;
     project.loadFileAsData (projectBytes);
     put (root, "fuzz_project_reader", "ver3", projectBytes);
-    juce::MemoryOutputStream legacy;
-    legacy.writeInt (1);
+    SxPropertySet projectSet (stack);
+    image->writeToProperties (projectSet, ProjectFile::imagePrefix, false);
+    projectSet.setDouble (ProjectFile::widthDpiKey, 300.0);
+    juce::MemoryOutputStream projectVer2;
+    projectVer2.writeInt (SxSettingsFile::magicVer2);
+    projectSet.writeBinary (projectVer2);
+    put (root, "fuzz_project_reader", "ver2", projectVer2.getMemoryBlock());
     const auto legacyText = stack.toPlistText();
-    legacy.write (legacyText.toRawUTF8(), legacyText.getNumBytesAsUTF8() + 1);
-    legacy.write (tagged.getData(), tagged.getDataSize());
-    put (root, "fuzz_project_reader", "legacy", legacy.getMemoryBlock());
+    for (const auto* record : { &tagged, &untagged })
+    {
+        juce::MemoryOutputStream legacy;
+        legacy.writeInt (1);
+        legacy.write (legacyText.toRawUTF8(), legacyText.getNumBytesAsUTF8() + 1);
+        legacy.write (record->getData(), record->getDataSize());
+        put (root, "fuzz_project_reader", record == &tagged ? "legacy" : "legacy-untagged", legacy.getMemoryBlock());
+    }
+
+    // Presets as the browser applies them: one layer's settings in each form
+    // the reader takes, and a stored stack.
+    const auto layerPreset = quillet::fuzz::privateFile ("layer.pre");
+    SxSettingsFile::write (layerPreset, layerSettings, nullptr);
+    juce::MemoryBlock layerBytes;
+    layerPreset.loadFileAsData (layerBytes);
+    put (root, "fuzz_preset_apply", "ver3", layerBytes);
+    juce::MemoryOutputStream layerVer2;
+    layerVer2.writeInt (SxSettingsFile::magicVer2);
+    layerSettings.writeBinary (layerVer2);
+    put (root, "fuzz_preset_apply", "ver2", layerVer2.getMemoryBlock());
+    const auto layerXml = layerSettings.toPlistText();
+    put (root, "fuzz_preset_apply", "layer.xml", layerXml.toRawUTF8(), layerXml.getNumBytesAsUTF8());
+    const auto stackPreset = quillet::fuzz::privateFile ("stack.pre");
+    SxSettingsFile::write (stackPreset, stack, nullptr);
+    juce::MemoryBlock stackBytes;
+    stackPreset.loadFileAsData (stackBytes);
+    put (root, "fuzz_preset_apply", "stack", stackBytes);
 
     // The update feed has no writer in the program; this is the form it reads.
     const char feed[] = "version 1.1.14\ndownload https://example.com/quillet-art\n";
