@@ -2,6 +2,8 @@
 
 #include "presets/ReaderLimits.h"
 
+#include <cstring>
+
 juce::String XmlText::toOneLineDocument (const juce::XmlElement& element)
 {
     juce::XmlElement::TextFormat format;
@@ -46,20 +48,69 @@ bool XmlText::hasProcessingInstructionInside (const juce::String& text)
     return text.indexOf (first + 2, "<?") >= 0;
 }
 
-bool XmlText::hasUnterminatedHexReference (const juce::String& text)
+namespace
 {
-    // JUCE's parser steps over whatever follows the hex digits of "&#x";
-    // at the end of the text that is the terminating zero, and it reads on
-    // past the end of the buffer. Well-formed XML always closes with ';'.
-    for (const char* c = text.toRawUTF8(); *c != 0; ++c)
+    bool isAsciiLetter (uint8_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+    bool isDecimalDigit (uint8_t c) { return c >= '0' && c <= '9'; }
+    bool isHexDigit (uint8_t c) { return isDecimalDigit (c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+    bool isNameStart (uint8_t c) { return isAsciiLetter (c) || c == '_' || c == ':' || c >= 0x80; }
+    bool isNameChar (uint8_t c) { return isNameStart (c) || isDecimalDigit (c) || c == '.' || c == '-'; }
+
+    /** Length of the well-formed reference at text ("&name;", "&#digits;" or
+        "&#xhex;"), or 0. */
+    size_t referenceLength (const char* text)
     {
-        if (c[0] != '&' || c[1] != '#' || (c[2] != 'x' && c[2] != 'X'))
-            continue;
-        c += 3;
-        while (juce::CharacterFunctions::getHexDigitValue ((juce::juce_wchar) (uint8_t) *c) >= 0)
+        const auto* c = reinterpret_cast<const uint8_t*> (text) + 1;
+        bool (*isPart) (uint8_t) = isNameChar;
+        if (c[0] == '#')
+        {
+            const bool hex = c[1] == 'x' || c[1] == 'X';
+            c += hex ? 2 : 1;
+            isPart = hex ? isHexDigit : isDecimalDigit;
+        }
+        else if (! isNameStart (c[0]))
+        {
+            return 0;
+        }
+        const auto* first = c;
+        while (isPart (*c))
             ++c;
-        if (*c != ';')
-            return true;
+        return c > first && *c == ';' ? (size_t) (c + 1 - reinterpret_cast<const uint8_t*> (text)) : 0;
+    }
+
+    /** Where the section that opens at c with opening ends (after closing),
+        or null when c does not open one. */
+    const char* skipSection (const char* c, const char* opening, const char* closing)
+    {
+        if (std::strncmp (c, opening, std::strlen (opening)) != 0)
+            return nullptr;
+        const char* end = std::strstr (c + std::strlen (opening), closing);
+        return end != nullptr ? end + std::strlen (closing) : c + std::strlen (c);
+    }
+}
+
+bool XmlText::hasMalformedReference (const juce::String& text)
+{
+    // Every '&' outside comments and CDATA must start a complete reference.
+    // JUCE's parser steps over whatever follows the digits of "&#x" (at the
+    // end of the text, the terminating zero, and it reads on past the end),
+    // and it parses the text of an unknown "entity" up to the next ';' as
+    // markup when it starts with '<', where the same happens again.
+    for (const char* c = text.toRawUTF8(); *c != 0;)
+    {
+        if (const char* after = skipSection (c, "<!--", "-->"))
+            c = after;
+        else if (const char* afterData = skipSection (c, "<![CDATA[", "]]>"))
+            c = afterData;
+        else if (*c == '&')
+        {
+            const auto length = referenceLength (c);
+            if (length == 0)
+                return true;
+            c += length;
+        }
+        else
+            ++c;
     }
     return false;
 }
@@ -67,7 +118,7 @@ bool XmlText::hasUnterminatedHexReference (const juce::String& text)
 std::unique_ptr<juce::XmlElement> XmlText::parse (const juce::String& text)
 {
     if (text.containsIgnoreCase ("<!DOCTYPE") || text.containsIgnoreCase ("<!ENTITY")
-        || hasProcessingInstructionInside (text) || hasUnterminatedHexReference (text) || nestsTooDeep (text))
+        || hasProcessingInstructionInside (text) || hasMalformedReference (text) || nestsTooDeep (text))
         return nullptr;
 
     juce::XmlDocument document (text);
