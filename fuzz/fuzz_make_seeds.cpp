@@ -26,6 +26,25 @@ namespace
     {
         put (root, target, name, block.getData(), block.getSize());
     }
+
+    /** A "VER3" settings file of the set as the program writes it. */
+    juce::MemoryBlock settingsFileOf (const char* fileName, const SxPropertySet& set, const SxImageRgbaBytes* thumbnail)
+    {
+        const auto file = quillet::fuzz::privateFile (fileName);
+        SxSettingsFile::write (file, set, thumbnail);
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        return bytes;
+    }
+
+    /** The older "VER2" form: the word, then the binary property set. */
+    juce::MemoryBlock ver2FileOf (const SxPropertySet& set)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (SxSettingsFile::magicVer2);
+        set.writeBinary (out);
+        return out.getMemoryBlock();
+    }
 }
 
 int main (int argc, char** argv)
@@ -86,15 +105,8 @@ int main (int argc, char** argv)
     SxImageRgbaBytes::rawFileLocation ("seed.tmp").loadFileAsData (raw);
     put (root, "fuzz_load_raw_file", "raw", raw);
 
-    const auto settings = quillet::fuzz::privateFile ("seed.pre");
-    SxSettingsFile::write (settings, set, image);
-    juce::MemoryBlock settingsBytes;
-    settings.loadFileAsData (settingsBytes);
-    put (root, "fuzz_settings_file", "ver3", settingsBytes);
-    juce::MemoryOutputStream ver2;
-    ver2.writeInt (SxSettingsFile::magicVer2);
-    set.writeBinary (ver2);
-    put (root, "fuzz_settings_file", "ver2", ver2.getMemoryBlock());
+    put (root, "fuzz_settings_file", "ver3", settingsFileOf ("seed.pre", set, image));
+    put (root, "fuzz_settings_file", "ver2", ver2FileOf (set));
 
     // Layer dictionaries are stored as one-line XML property lists.
     const auto effectText = [] (const SxPropertySet& layer) {
@@ -128,10 +140,7 @@ int main (int argc, char** argv)
     SxPropertySet projectSet (stack);
     image->writeToProperties (projectSet, ProjectFile::imagePrefix, false);
     projectSet.setDouble (ProjectFile::widthDpiKey, 300.0);
-    juce::MemoryOutputStream projectVer2;
-    projectVer2.writeInt (SxSettingsFile::magicVer2);
-    projectSet.writeBinary (projectVer2);
-    put (root, "fuzz_project_reader", "ver2", projectVer2.getMemoryBlock());
+    put (root, "fuzz_project_reader", "ver2", ver2FileOf (projectSet));
     const auto legacyText = stack.toPlistText();
     for (const auto* record : { &tagged, &untagged })
     {
@@ -144,22 +153,11 @@ int main (int argc, char** argv)
 
     // Presets as the browser applies them: one layer's settings in each form
     // the reader takes, and a stored stack.
-    const auto layerPreset = quillet::fuzz::privateFile ("layer.pre");
-    SxSettingsFile::write (layerPreset, layerSettings, nullptr);
-    juce::MemoryBlock layerBytes;
-    layerPreset.loadFileAsData (layerBytes);
-    put (root, "fuzz_preset_apply", "ver3", layerBytes);
-    juce::MemoryOutputStream layerVer2;
-    layerVer2.writeInt (SxSettingsFile::magicVer2);
-    layerSettings.writeBinary (layerVer2);
-    put (root, "fuzz_preset_apply", "ver2", layerVer2.getMemoryBlock());
+    put (root, "fuzz_preset_apply", "ver3", settingsFileOf ("layer.pre", layerSettings, nullptr));
+    put (root, "fuzz_preset_apply", "ver2", ver2FileOf (layerSettings));
     const auto layerXml = layerSettings.toPlistText();
     put (root, "fuzz_preset_apply", "layer.xml", layerXml.toRawUTF8(), layerXml.getNumBytesAsUTF8());
-    const auto stackPreset = quillet::fuzz::privateFile ("stack.pre");
-    SxSettingsFile::write (stackPreset, stack, nullptr);
-    juce::MemoryBlock stackBytes;
-    stackPreset.loadFileAsData (stackBytes);
-    put (root, "fuzz_preset_apply", "stack", stackBytes);
+    put (root, "fuzz_preset_apply", "stack", settingsFileOf ("stack.pre", stack, nullptr));
 
     // The update feed has no writer in the program; this is the form it reads.
     const char feed[] = "version 1.1.14\ndownload https://example.com/quillet-art\n";
