@@ -57,61 +57,48 @@ namespace
     bool isNameChar (uint8_t c) { return isNameStart (c) || isDecimalDigit (c) || c == '.' || c == '-'; }
 
     /** Length of the well-formed reference at text ("&name;", "&#digits;" or
-        "&#xhex;"), or 0. */
+        "&#xhex;" naming a Unicode scalar value other than 0), or 0. */
     size_t referenceLength (const char* text)
     {
         const auto* c = reinterpret_cast<const uint8_t*> (text) + 1;
-        bool (*isPart) (uint8_t) = isNameChar;
-        if (c[0] == '#')
+        if (c[0] != '#')
+        {
+            if (! isNameStart (*c))
+                return 0;
+            while (isNameChar (*c))
+                ++c;
+        }
+        else
         {
             const bool hex = c[1] == 'x' || c[1] == 'X';
             c += hex ? 2 : 1;
-            isPart = hex ? isHexDigit : isDecimalDigit;
+            const auto* firstDigit = c;
+            uint32_t value = 0;
+            for (; hex ? isHexDigit (*c) : isDecimalDigit (*c); ++c)
+            {
+                value = value * (hex ? 16 : 10) + (uint32_t) juce::CharacterFunctions::getHexDigitValue (*c);
+                if (value > 0x10ffff)
+                    return 0;
+            }
+            if (c == firstDigit || value == 0 || (value >= 0xd800 && value <= 0xdfff))
+                return 0;
         }
-        else if (! isNameStart (c[0]))
-        {
-            return 0;
-        }
-        const auto* first = c;
-        while (isPart (*c))
-            ++c;
-        return c > first && *c == ';' ? (size_t) (c + 1 - reinterpret_cast<const uint8_t*> (text)) : 0;
-    }
-
-    /** Where the section that opens at c with opening ends (after closing),
-        or null when c does not open one. */
-    const char* skipSection (const char* c, const char* opening, const char* closing)
-    {
-        if (std::strncmp (c, opening, std::strlen (opening)) != 0)
-            return nullptr;
-        const char* end = std::strstr (c + std::strlen (opening), closing);
-        return end != nullptr ? end + std::strlen (closing) : c + std::strlen (c);
+        return *c == ';' ? (size_t) (c + 1 - reinterpret_cast<const uint8_t*> (text)) : 0;
     }
 }
 
 bool XmlText::hasMalformedReference (const juce::String& text)
 {
-    // Every '&' outside comments and CDATA must start a complete reference.
-    // JUCE's parser steps over whatever follows the digits of "&#x" (at the
-    // end of the text, the terminating zero, and it reads on past the end),
-    // and it parses the text of an unknown "entity" up to the next ';' as
-    // markup when it starts with '<', where the same happens again.
-    for (const char* c = text.toRawUTF8(); *c != 0;)
-    {
-        if (const char* after = skipSection (c, "<!--", "-->"))
-            c = after;
-        else if (const char* afterData = skipSection (c, "<![CDATA[", "]]>"))
-            c = afterData;
-        else if (*c == '&')
-        {
-            const auto length = referenceLength (c);
-            if (length == 0)
-                return true;
-            c += length;
-        }
-        else
-            ++c;
-    }
+    // Every '&' must start a complete reference, wherever it stands: a scan
+    // that knew comments or sections could be misled by text the parser
+    // reads differently. JUCE's parser steps over whatever follows the
+    // digits of "&#x" (at the end of the text, the terminating zero, and it
+    // reads on past the end), keeps an out-of-range reference as a character
+    // no UTF-8 text can hold, and parses the text of an unknown "entity" up
+    // to the next ';' as markup when it starts with '<'.
+    for (const char* c = std::strchr (text.toRawUTF8(), '&'); c != nullptr; c = std::strchr (c + 1, '&'))
+        if (referenceLength (c) == 0)
+            return true;
     return false;
 }
 
