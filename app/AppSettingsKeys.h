@@ -1,5 +1,6 @@
 #pragma once
 
+#include "online/OnlineSettingsKeys.h"
 #include "ui/PreferenceKeys.h"
 
 // Keys of the user settings file written by the application shell. Every key
@@ -17,7 +18,7 @@ inline constexpr const char* presetManagerOpened = "PresetManagerOpened";
 /** Favourite preset names, each followed by ";". */
 inline constexpr const char* presetFavString = "presetFavString";
 inline constexpr const char* effectControlComponentOpened = "effectControlComponentOpened";
-inline constexpr const char* lastNotifyValue = "lastNotifyValue";
+inline constexpr const char* lastNotifyValue = quillet::online::settingsKeys::lastNotifyValue;
 inline constexpr const char* lastCategory = "LastCategory";
 inline constexpr const char* imagePath = "ImagePath";
 inline constexpr const char* lastDirectoryForSave = "LastDirectoryForSave";

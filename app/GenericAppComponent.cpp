@@ -4,6 +4,7 @@
 #include "app/AppSettingsKeys.h"
 #include "app/GenericAppDocument.h"
 #include "app/MainLayout.h"
+#include "app/OnlineExtras.h"
 #include "app/OpenCommandLine.h"
 #include "app/OpenEventLog.h"
 #include "app/ImageSavePanel.h"
@@ -41,6 +42,7 @@ GenericAppComponent::GenericAppComponent()
       updateCheck (std::make_unique<UpdateCheck> (currentVersion, [this] (const juce::String& page) { openUrl (page); }))
 {
     processMainComponent = this;
+    cropFlow = std::make_unique<quillet::app::CropFlow> (static_cast<quillet::app::CropFlow::Owner&> (*this));
     SxToolOwnerCallback::setInstance (this);
     setName ("GenericAppComponent");
     setLookAndFeel (&mainLookAndFeel);
@@ -54,9 +56,12 @@ GenericAppComponent::GenericAppComponent()
 
 GenericAppComponent::~GenericAppComponent()
 {
+    // Downloads and searches end before anything they report to goes.
+    stopOnlineExtras();
     // A render still running finishes first; nothing it uses may go before.
     renderScheduler.reset();
     writeQueue.reset(); // finishes pending writes
+    cropFlow.reset();
     panelAnimator.cancelAllAnimations (false);
     preferences.reset();
     updateCheck.reset();
@@ -261,6 +266,7 @@ void GenericAppComponent::initialisationComplete()
         presetBrowser->restoreOpenState();
     restorePanels();
     startBackgroundWarmUp();
+    startOnlineExtras();
     // The preset and effect panels, the host picture and the notifications
     // join this phase as they arrive; until then the program is ready here.
     fullyInitialised = true;
@@ -325,7 +331,8 @@ bool GenericAppComponent::openImage (const juce::File& file, bool userAction)
     if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
         window->setName (file.getFileName());
 
-    input::writeUneditedCopy (*workingImage);
+    uneditedCopy = input::writeUneditedCopy (*workingImage);
+    cropFlow->forgetCrop();
     prepareDocument (false);
     if (userAction)
         startTimer (fitAfterOpenTimerId, fitAfterOpenMs);
@@ -438,14 +445,15 @@ void GenericAppComponent::getPhoto()
     });
 }
 
-void GenericAppComponent::prepareDocument (bool markFresh)
+bool GenericAppComponent::prepareDocument (bool markFresh)
 {
     if (! installWorkingImage (markFresh))
-        return;
+        return false;
     renderNow();
     // The base state every undo comes back to.
     undoStore.resetUndo();
     pushUndo();
+    return true;
 }
 
 bool GenericAppComponent::installWorkingImage (bool markFresh)

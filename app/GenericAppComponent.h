@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/AppCommands.h"
+#include "app/CropFlow.h"
+#include "app/PhotoInput.h"
 #include "app/OpenRequestQueue.h"
 #include "app/ImageWriteQueue.h"
 #include "app/RenderScheduler.h"
@@ -30,6 +32,7 @@ class LayerManager;
 namespace quillet::app
 {
 class MainLayout;
+class OnlineExtras;
 class ProjectSaveFlow;
 }
 
@@ -58,6 +61,7 @@ class GenericAppComponent : public juce::ImageComponent,
                             public SxToolOwnerCallback,
                             public ColorHistoryAddon,
                             private RenderSchedulerCallback,
+                            private quillet::app::CropFlow::Owner,
                             public quillet::app::OpenRequestQueue::Target
 {
 public:
@@ -187,10 +191,17 @@ public:
     virtual void applicationResumed() {}
     virtual void memoryWarningReceived() {}
 
-    // Entry points of the crop and online features; each of those fills its own.
-    virtual void startCrop() {}
-    virtual void showNews() {}
-    virtual void showNewsletterSignup() {}
+    /** The crop panel at the crop button, from the unedited photo; running
+        alone with a photo only (GenericAppComponentCrop.cpp). */
+    virtual void startCrop();
+    quillet::app::CropFlow& getCropFlow() noexcept { return *cropFlow; }
+
+    // The online features (GenericAppComponentOnline.cpp).
+    virtual void showNews();
+    virtual void showNewsletterSignup();
+    /** News, notifications, sign-up and send to app; null before the
+        window is up (GenericAppComponentOnline.cpp). */
+    quillet::app::OnlineExtras* getOnlineExtras() const noexcept { return onlineExtras.get(); }
 
     /** The command state the command table decides activation from. */
     quillet::app::commands::State getCommandState() const;
@@ -281,8 +292,9 @@ public:
     bool isRendering() const;
     RenderScheduler& getRenderScheduler() noexcept { return *renderScheduler; }
     /** Makes a newly loaded working image the document: preview source,
-        stack, view, first render. */
-    void prepareDocument (bool markFresh);
+        stack, view, first render; false when the preview source could not
+        be made (the document then stays as it was). */
+    bool prepareDocument (bool markFresh);
     /** The view shows the preview source (held Original) or the result. */
     void showOriginal (bool on);
     bool isShowingOriginal() const noexcept { return showingOriginal; }
@@ -359,6 +371,7 @@ protected:
     // RenderSchedulerCallback
     Layer* getCurrentEffectLayer() override { return currentEffect; }
     void renderRequestArrived() override;
+    void previewCompleted() override;
     void renderingEnded() override;
 
     /** Owned; the photo at working size. */
@@ -417,6 +430,12 @@ private:
     void finishPendingWrites();
     /** prepareDocument without its first render and undo record. */
     bool installWorkingImage (bool markFresh);
+    // CropFlow::Owner
+    juce::Component& getCropHost() override { return *this; }
+    juce::Rectangle<int> getCropButtonArea() override;
+    const quillet::app::photoInput::UneditedCopy& getUneditedCopy() override { return uneditedCopy; }
+    bool startCroppedDocument (SxImageRgbaBytes* cropped) override;
+
     /** Puts a recorded state back into the current effect and renders. */
     void restoreUndoState (const SxPropertySet& state);
     /** The data side of opening a project, after the question. */
@@ -447,7 +466,13 @@ private:
     std::unique_ptr<RenderScheduler> renderScheduler;
     std::unique_ptr<ImageWriteQueue> writeQueue;
     std::unique_ptr<quillet::app::ProjectSaveFlow> projectSaveFlow;
+    std::unique_ptr<quillet::app::OnlineExtras> onlineExtras;
+    void startOnlineExtras();
+    void stopOnlineExtras();
     SxUndo undoStore;
+    /** What the current document's unedited copy was written as. */
+    quillet::app::photoInput::UneditedCopy uneditedCopy;
+    std::unique_ptr<quillet::app::CropFlow> cropFlow;
     bool preferencesClosing = false;
     bool fullyInitialised = false;
     bool controlsEnabled = false;

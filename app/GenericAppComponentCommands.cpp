@@ -5,6 +5,7 @@
 #include "app/AppCommands.h"
 #include "app/GenericAppDocument.h"
 #include "app/MainLayout.h"
+#include "app/OnlineExtras.h"
 #include "app/PresetBrowserController.h"
 #include "app/ProductLinks.h"
 #include "app/SupportMail.h"
@@ -42,9 +43,11 @@ enum ShareEntry
     shareSavePreset,
     shareFollowUs,
     shareNewsletter,
-    shareEmailSupport
+    shareEmailSupport,
+    shareRecommendedApps
 };
-const char* const shareEntryTexts[] = { "Save", "Save Preset", "Follow Us", "Newsletter Signup", "Email Support" };
+const char* const shareEntryTexts[] = { "Save", "Save Preset", "Follow Us", "Newsletter Signup", "Email Support",
+                                        "Recommended Apps" };
 constexpr int sharePopoverWidth = 280;
 constexpr int sharePopoverMaximumHeight = 450;
 } // namespace
@@ -292,6 +295,8 @@ void GenericAppComponent::showSharePopover()
     // Entries whose address the maker has not given stay off.
     sharePopover->setItemEnabled (shareEntryTexts[shareFollowUs], getSocialPageUrl().isNotEmpty());
     sharePopover->setItemEnabled (shareEntryTexts[shareEmailSupport], getSupportAddress().isNotEmpty());
+    sharePopover->setItemEnabled (shareEntryTexts[shareNewsletter], onlineExtras != nullptr && onlineExtras->hasNewsletter());
+    sharePopover->setItemEnabled (shareEntryTexts[shareRecommendedApps], onlineExtras != nullptr);
     sharePopover->showPopup (&layout->getSaveButton());
 }
 
@@ -307,6 +312,10 @@ void GenericAppComponent::sharePopoverItemChosen (int index)
         case shareFollowUs: openUrl (getSocialPageUrl()); break;
         case shareNewsletter: showNewsletterSignup(); break;
         case shareEmailSupport: emailSupport(); break;
+        case shareRecommendedApps:
+            if (onlineExtras != nullptr && layout != nullptr)
+                onlineExtras->showRecommendedApps (&layout->getSaveButton());
+            break;
         default: break;
     }
 }

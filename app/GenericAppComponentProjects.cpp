@@ -57,7 +57,8 @@ bool GenericAppComponent::openProjectFile (const juce::File& file)
     currentImageFile = file;
     currentProjectFile = file;
 
-    quillet::app::photoInput::writeUneditedCopy (*project.photo);
+    uneditedCopy = quillet::app::photoInput::writeUneditedCopy (*project.photo);
+    cropFlow->forgetCrop();
     if (workingImage != nullptr)
         workingImage->release();
     workingImage = std::exchange (project.photo, nullptr);

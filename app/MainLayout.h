@@ -64,6 +64,8 @@ public:
     /** The get-photo button, or null in a host session. */
     juce::Button* getPhotoButton() const noexcept { return getPhoto.get(); }
     juce::Button& getSaveButton() noexcept { return *savePhoto; }
+    /** The crop button, or null in a host session. */
+    juce::Button* getCropButton() const noexcept { return crop.get(); }
     /** Every button of the top bar and the two arrows. */
     juce::Array<juce::Button*> getButtons() const;
 

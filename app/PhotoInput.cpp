@@ -81,12 +81,35 @@ Photo read (const juce::File& file)
     return photo;
 }
 
-bool writeUneditedCopy (const SxImageRgbaBytes& image)
+UneditedCopy writeUneditedCopy (const SxImageRgbaBytes& image)
 {
-    if (image.saveRawFile (uneditedCopyName))
-        return true;
-    SxImageRgbaBytes::rawFileLocation (uneditedCopyName).deleteFile();
-    return false;
+    const auto file = SxImageRgbaBytes::rawFileLocation (uneditedCopyName);
+    UneditedCopy copy;
+    if (! image.saveRawFile (uneditedCopyName))
+    {
+        file.deleteFile();
+        return copy;
+    }
+    copy.written = true;
+    copy.width = image.width;
+    copy.height = image.height;
+    copy.modified = file.getLastModificationTime();
+    return copy;
+}
+
+bool UneditedCopy::isIntact() const
+{
+    if (! written || width <= 0 || height <= 0)
+        return false;
+    const auto file = SxImageRgbaBytes::rawFileLocation (uneditedCopyName);
+    if (! file.existsAsFile() || file.getSize() != 4 + (juce::int64) width * height * 4
+        || file.getLastModificationTime() != modified)
+        return false;
+    juce::FileInputStream in (file);
+    uint8_t header[4];
+    if (! in.openedOk() || in.read (header, 4) != 4)
+        return false;
+    return (header[0] | header[1] << 8) == width && (header[2] | header[3] << 8) == height;
 }
 
 juce::File lastChooserFolder (const juce::File& defaultsFile)

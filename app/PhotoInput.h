@@ -39,9 +39,23 @@ struct Photo
     before their pixels are read); never changes anything else. */
 Photo read (const juce::File& file);
 
+/** What was written as the unedited copy of the current document, so a
+    later reader can tell that the file is still that copy. */
+struct UneditedCopy
+{
+    bool written = false;
+    int width = 0;
+    int height = 0;
+    juce::Time modified;
+
+    /** Whether the file is whole and is the copy written then: the size
+        header, every pixel byte and the modification time. */
+    bool isIntact() const;
+};
+
 /** Writes the unedited copy; when that fails the previous one is removed so
     that nothing restores another photo from it. */
-bool writeUneditedCopy (const SxImageRgbaBytes& image);
+UneditedCopy writeUneditedCopy (const SxImageRgbaBytes& image);
 
 /** The folder the Get Photo chooser remembers, kept as a file address in a
     small defaults file beside the settings; the home folder when it is not

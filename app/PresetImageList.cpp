@@ -1,9 +1,12 @@
 #include "app/PresetImageList.h"
 
 #include "app/PresetBrowserIcons.h"
+#include "app/PresetImageButtonHoverOverComponent.h"
 #include "presets/PresetStore.h"
 #include "presets/SxSettingsFile.h"
+#include "ui/SxCallOutBox.h"
 #include "ui/SxLabel.h"
+#include "ui/SxModalHost.h"
 
 namespace icons = quillet::app::presetIcons;
 
@@ -14,18 +17,36 @@ namespace
     constexpr int labelWidth = 85;
     constexpr int thumbnailTop = 5;
 
+    /** Thumbnails are JPEG pictures; anything else in their place (a preset
+        folder may hold files from anywhere) is not handed to a decoder. */
+    juce::Image decodeJpeg (const void* data, size_t size)
+    {
+        juce::MemoryInputStream in (data, size, false);
+        juce::JPEGImageFormat jpeg;
+        if (! jpeg.canUnderstand (in))
+            return {};
+        in.setPosition (0);
+        return jpeg.decodeImage (in);
+    }
+
     /** The ".jpg" of the preset's name; else the picture inside a VER3
         file; else none. */
     juce::Image pictureFor (const juce::File& preset, const juce::Array<juce::File>& pictures)
     {
+        constexpr juce::int64 largestThumbnailFile = 4 * 1024 * 1024;
         const auto name = preset.getFileNameWithoutExtension();
         for (const auto& picture : pictures)
             if (picture.getFileNameWithoutExtension() == name)
-                return juce::ImageFileFormat::loadFrom (picture);
+            {
+                juce::MemoryBlock bytes;
+                if (picture.getSize() > largestThumbnailFile || ! picture.loadFileAsData (bytes))
+                    return {};
+                return decodeJpeg (bytes.getData(), bytes.getSize());
+            }
         const auto embedded = SxSettingsFile::readThumbnail (preset);
         if (embedded.isEmpty())
             return {};
-        return juce::ImageFileFormat::loadFrom (embedded.getData(), embedded.getSize());
+        return decodeJpeg (embedded.getData(), embedded.getSize());
     }
 } // namespace
 
@@ -33,6 +54,24 @@ namespace
 PresetImageListButton::PresetImageListButton (int index, const juce::File& presetFile)
     : SxScaleToFillImageButton (juce::String (index)), preset (presetFile)
 {
+}
+
+void PresetImageListButton::mouseEnter (const juce::MouseEvent& event)
+{
+    SxScaleToFillImageButton::mouseEnter (event);
+    if (auto* list = findParentComponentOfClass<PresetImageList>())
+    {
+        list->showHoverPreview (*this);
+        startTimer (hoverPreviewTimerId, hoverPreviewMs);
+    }
+}
+
+void PresetImageListButton::timerCallback (int timerId)
+{
+    stopTimer (timerId);
+    if (timerId == hoverPreviewTimerId)
+        if (auto* list = findParentComponentOfClass<PresetImageList>())
+            list->closeHoverPreview (this);
 }
 
 void PresetImageListButton::paintButton (juce::Graphics& g, bool highlighted, bool down)
@@ -59,6 +98,32 @@ PresetImageList::PresetImageList (PresetImageListCallback& listCallback) : callb
 PresetImageList::~PresetImageList()
 {
     animator.cancelAllAnimations (false);
+    closeHoverPreview();
+}
+
+void PresetImageList::showHoverPreview (PresetImageListButton& button)
+{
+    closeHoverPreview();
+    auto* host = SxModalHost::getCurrent() != nullptr ? SxModalHost::getCurrent()->getHostComponent() : nullptr;
+    const auto picture = button.getNormalImage();
+    if (host == nullptr || ! picture.isValid() || ! callback.areHoverPreviewsOn() || ! button.isShowing())
+        return;
+
+    hoverContent = std::make_unique<PresetImageButtonHoverOverComponent> (button.getPreset().getFileNameWithoutExtension(), picture);
+    // Shown beside the strip, never modal and never in the way of the pointer.
+    hoverBox = std::make_unique<SxCallOutBox> (*hoverContent, host->getLocalArea (&button, button.getLocalBounds()), host);
+    hoverBox->setInterceptsMouseClicks (false, false);
+    hoverBox->setVisible (true);
+    hoverButton = &button;
+}
+
+void PresetImageList::closeHoverPreview (const PresetImageListButton* ofButton)
+{
+    if (ofButton != nullptr && hoverButton.getComponent() != ofButton)
+        return;
+    hoverBox.reset();
+    hoverContent.reset();
+    hoverButton = nullptr;
 }
 
 int PresetImageList::innerWidth (int itemCount, int height)
@@ -71,6 +136,7 @@ void PresetImageList::rebuild()
 {
     animator.cancelAllAnimations (false);
     stopTimer (rebuildAfterDeleteModeTimerId);
+    closeHoverPreview();
     items.clear();
 
     presets = PresetStore::listPresets (effectFolder);

@@ -10,6 +10,8 @@
 #include <memory>
 #include <vector>
 
+class PresetImageButtonHoverOverComponent;
+class SxCallOutBox;
 class SxLabel;
 
 /** One thumbnail: named by the index of its preset in the sorted list. It
@@ -18,9 +20,14 @@ class PresetImageListButton : public SxScaleToFillImageButton,
                               public juce::MultiTimer
 {
 public:
+    /** Id of the one-shot timer that ends this thumbnail's hover preview. */
+    static constexpr int hoverPreviewTimerId = 1;
+    static constexpr int hoverPreviewMs = 10000;
+
     PresetImageListButton (int index, const juce::File& preset);
     const juce::File& getPreset() const noexcept { return preset; }
-    void timerCallback (int) override {}
+    void timerCallback (int timerId) override;
+    void mouseEnter (const juce::MouseEvent&) override;
 
 protected:
     void paintButton (juce::Graphics&, bool highlighted, bool down) override;
@@ -54,6 +61,13 @@ public:
     /** The width the items need for the given height. */
     static int innerWidth (int itemCount, int height);
     int getItemSize() const noexcept { return itemSize; }
+
+    /** The enlarged thumbnail in a call-out box at the button; the one
+        shown before closes. Nothing unless the callback has them on. */
+    void showHoverPreview (PresetImageListButton& button);
+    /** Closes the hover preview (of that button only, when one is given). */
+    void closeHoverPreview (const PresetImageListButton* ofButton = nullptr);
+    PresetImageButtonHoverOverComponent* getHoverPreview() const noexcept { return hoverContent.get(); }
 
     void setDeleteMode (bool on);
     void toggleDeleteMode() { setDeleteMode (! deleteMode); }
@@ -95,6 +109,9 @@ private:
     std::vector<Item> items;
     std::unique_ptr<WhiteTurquoiseThickBorderComponent> selectionFrame;
     juce::File selectedPreset;
+    std::unique_ptr<PresetImageButtonHoverOverComponent> hoverContent;
+    std::unique_ptr<SxCallOutBox> hoverBox;
+    juce::Component::SafePointer<PresetImageListButton> hoverButton;
     int itemSize = 0;
     bool deleteMode = false;
 

@@ -16,4 +16,6 @@ public:
     /** The favourites as stored, and their new list after a toggle. */
     virtual juce::StringArray loadFavourites() = 0;
     virtual void saveFavourites (const juce::StringArray& names) = 0;
+    /** Whether resting the mouse on a thumbnail shows it enlarged. */
+    virtual bool areHoverPreviewsOn() { return false; }
 };

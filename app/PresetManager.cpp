@@ -292,3 +292,8 @@ void PresetManager::timerCallback (int timerId)
             callback.effectSegmentSelected (std::exchange (pendingSegment, -1));
     }
 }
+
+bool PresetManager::areHoverPreviewsOn()
+{
+    return settings == nullptr || settings->getBoolValue (keys::showToolTips, true);
+}

@@ -69,6 +69,8 @@ public:
     juce::Button* getUpArrowButton() const noexcept { return upArrowButton.get(); }
 
     // PresetImageListCallback
+    /** Hover previews come with the tooltips: both are help the user may turn off. */
+    bool areHoverPreviewsOn() override;
     void presetClicked (const juce::File& preset) override;
     void deleteRequested (const juce::File& preset) override;
     bool isEditingAllowed() override { return callback.isEditingAllowed(); }

@@ -9,4 +9,9 @@ inline constexpr const char* productsPage = "";
 inline constexpr const char* supportAddress = "";
 inline constexpr const char* socialPage = "";
 inline constexpr const char* updateFeed = "";
+/** The maker's https site + "/news_inapp/desktop.newslist". */
+inline constexpr const char* newsList = "";
+/** The maker's https site + "/notify/MacOS.nuvoNotification". */
+inline constexpr const char* notificationFeed = "";
+inline constexpr const char* newsletter = "";
 } // namespace quillet::app::productLinks

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "imaging/FitBox.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 /** The picture view's arithmetic, free of any component: the zoom ladder,
@@ -19,10 +21,8 @@ float zoomOutLevel (float zoom);
 /** The smallest level at or above the request (8 above the top). */
 float snapZoom (float requested);
 
-/** A box of size (w, h) = picture size minus one fitted into (boxW, boxH)
-    keeping the aspect, with integer division; guarded so that a 1-pixel
-    side never divides by zero. The size returned has both sides >= 0. */
-juce::Point<int> fitBox (int w, int h, int boxW, int boxH);
+/** The fit of a picture box, shared with the crop panel. */
+using quillet::imaging::fitBox;
 
 /** Where a width x height picture is drawn at that zoom and pan. */
 juce::Rectangle<float> imageRectangle (int width, int height, float zoom, juce::Point<float> pan);

@@ -37,17 +37,42 @@ bool isLaunchableAddress (const juce::String& text)
     return false;
 }
 
-static bool startOpener (const std::string& argument)
+juce::String percentEncoded (const juce::String& text)
 {
-    const std::string program = "xdg-open";
-    char* const argv[] = { const_cast<char*> (program.c_str()), const_cast<char*> (argument.c_str()), nullptr };
+    static const char* const hex = "0123456789ABCDEF";
+    juce::String encoded;
+    for (auto* p = text.toRawUTF8(); *p != 0; ++p)
+    {
+        const auto byte = static_cast<unsigned char> (*p);
+        if ((byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') || (byte >= '0' && byte <= '9')
+            || byte == '-' || byte == '.' || byte == '_' || byte == '~')
+            encoded << static_cast<char> (byte);
+        else
+            encoded << '%' << hex[byte >> 4] << hex[byte & 15];
+    }
+    return encoded;
+}
+
+bool startDetached (const std::vector<std::string>& arguments)
+{
+    if (arguments.empty() || arguments[0].empty())
+        return false;
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back (const_cast<char*> (argument.c_str()));
+    argv.push_back (nullptr);
 
     pid_t pid = 0;
-    if (::posix_spawnp (&pid, program.c_str(), nullptr, nullptr, argv, environ) != 0)
+    if (::posix_spawnp (&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
         return false;
 
     reapLater (pid);
     return true;
+}
+
+static bool startOpener (const std::string& argument)
+{
+    return startDetached ({ "xdg-open", argument });
 }
 
 bool launchAddress (const juce::String& text)

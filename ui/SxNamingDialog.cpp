@@ -66,7 +66,7 @@ juce::Button& SxNamingDialog::getCancelButton() noexcept { return *cancelButton;
 
 bool SxNamingDialog::show()
 {
-    if (! presentation.present ("(parent.width / 2) - (width / 2), -151, left+400, top+150"))
+    if (! presentation.present (dropStartBoundsText))
         return false;
 
     nameBox.grabKeyboardFocus();

@@ -44,6 +44,10 @@ public:
     void buttonClicked (juce::Button*) override;
     bool keyPressed (const juce::KeyPress&) override;
 
+protected:
+    /** Where the dialog starts its drop from (dialogs with their own size). */
+    void setDropStartBoundsText (const juce::String& text) { dropStartBoundsText = text; }
+
 private:
     class PassMessage;
 
@@ -55,6 +59,7 @@ private:
     juce::TextEditor nameBox;
     std::unique_ptr<SxRoundRectangleButton> okButton, cancelButton;
     SxModalPresentation presentation;
+    juce::String dropStartBoundsText { "(parent.width / 2) - (width / 2), -151, left+400, top+150" };
     bool closing = false;
     bool accepted = false;
 

@@ -183,3 +183,26 @@ juce::Image SxPanelImages::toolSeparator()
         g.fillRect (1, 0, 1, 8);
     });
 }
+
+juce::Image SxPanelImages::cropApplyButton (bool down)
+{
+    return cached (down ? 13 : 12, 92, 31, [down] (juce::Graphics& g)
+    {
+        SxControlImages::drawBar (g, { 1.0f, 1.0f, 90.0f, 29.0f }, 7.0f,
+                                  down ? juce::Colour (36, 128, 146) : juce::Colour (95, 205, 222),
+                                  down ? juce::Colour (24, 96, 110) : juce::Colour (44, 150, 170),
+                                  juce::Colour (200, 240, 245));
+    });
+}
+
+juce::Image SxPanelImages::cropCornerHandle()
+{
+    return cached (14, 40, 40, [] (juce::Graphics& g)
+    {
+        // A white disc with a dark rim reads on light and dark photos alike.
+        g.setColour (juce::Colour (30, 30, 30).withAlpha (0.8f));
+        g.fillEllipse (2.0f, 2.0f, 36.0f, 36.0f);
+        g.setColour (juce::Colours::white);
+        g.fillEllipse (7.0f, 7.0f, 26.0f, 26.0f);
+    });
+}

@@ -41,6 +41,11 @@ public:
     static juce::Image pluginApplyButton();
     static juce::Image pluginOtherButton();
 
+    /** The crop panel's Apply button, 92 x 31, raised or held down. */
+    static juce::Image cropApplyButton (bool down);
+    /** A crop corner handle, 40 x 40 (shown at 20 x 20). */
+    static juce::Image cropCornerHandle();
+
     /** The thin upright line between the tool buttons and the tool options. */
     static juce::Image toolSeparator();
 };

@@ -52,7 +52,7 @@ SxImageButton* SxPopoverComboBox::getItemButton (int index) const
 void SxPopoverComboBox::layoutItems()
 {
     const int count = (int) items.size();
-    const int rowHeight = itemHeight + itemSpacing;
+    const int rowHeight = rowItemHeight + itemSpacing;
     const int height = juce::jmin (count * rowHeight, maximumListHeight);
 
     if (scroller == nullptr)
@@ -75,7 +75,7 @@ void SxPopoverComboBox::layoutItems()
     {
         auto& item = items[(size_t) i];
         inner->addAndMakeVisible (*item.button, -1);
-        item.button->setBounds (0, y, innerWidth, itemHeight);
+        item.button->setBounds (0, y, innerWidth, rowItemHeight);
 
         if (item.label == nullptr)
         {
@@ -86,7 +86,7 @@ void SxPopoverComboBox::layoutItems()
             item.label->setInterceptsMouseClicks (false, false);
         }
         inner->addAndMakeVisible (*item.label, -1);
-        item.label->setBounds (0, y, innerWidth, itemHeight);
+        item.label->setBounds (0, y, innerWidth, rowItemHeight);
 
         if (item.separator == nullptr)
         {
@@ -95,7 +95,7 @@ void SxPopoverComboBox::layoutItems()
             item.separator->setInterceptsMouseClicks (false, false);
         }
         inner->addAndMakeVisible (*item.separator, -1);
-        item.separator->setBounds (3, y + 33, innerWidth - 6, juce::jmax (1, separatorImage.getHeight() / 2));
+        item.separator->setBounds (3, y + rowItemHeight + 1, innerWidth - 6, juce::jmax (1, separatorImage.getHeight() / 2));
 
         y += rowHeight;
     }
@@ -138,7 +138,13 @@ void SxPopoverComboBox::closePopup()
 
 void SxPopoverComboBox::buttonClicked (juce::Button* button)
 {
-    const int index = button->getName().getIntValue();
+    // By the button itself: a list may name its entries' buttons.
+    int index = -1;
+    for (size_t i = 0; i < items.size(); ++i)
+        if (items[i].button.get() == button)
+            index = (int) i;
+    if (index < 0)
+        return;
 
     if (callback != nullptr)
         callback->popoverItemChosen (this, index);

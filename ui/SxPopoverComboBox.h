@@ -47,6 +47,10 @@ public:
     static constexpr int itemHeight = 32;
     static constexpr int itemSpacing = 3;
 
+protected:
+    /** Entries taller than itemHeight (pictures). */
+    void setItemRowHeight (int height) noexcept { rowItemHeight = juce::jmax (1, height); }
+
 private:
     struct Item
     {
@@ -62,6 +66,7 @@ private:
     const int listWidth;
     const int maximumListHeight;
     const bool arrow;
+    int rowItemHeight = itemHeight;
     SxPopoverComboBoxCallback* callback = nullptr;
     std::vector<Item> items;
     std::unique_ptr<SxScroller> scroller;

@@ -5,6 +5,7 @@
 #include "layers/Layer.h"
 #include "presets/SxPropertySet.h"
 #include "tests/common/TestEnvironment.h"
+#include "tests/common/XPointer.h"
 
 #include <gtest/gtest.h>
 
@@ -138,7 +139,41 @@ protected:
         return nullptr;
     }
 
+    void bringWindowToFront()
+    {
+        if (auto* window = component().getTopLevelComponent())
+            window->toFront (true);
+        run (200);
+    }
+
+    /** A real click at a screen point, through the display's X pointer. */
+    void clickAt (juce::Point<int> screenPoint)
+    {
+        xpointer::moveTo (screenPoint.x, screenPoint.y);
+        run (100);
+        xpointer::press();
+        run (50);
+        xpointer::release();
+        run (200);
+    }
+
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> framework;
     std::unique_ptr<Quillet> application;
+};
+
+/** The real program driven by the display's real X pointer (XTEST), with
+    its window in front. Such tests run serially. */
+class RealPointerWindowTest : public MainWindowTest
+{
+protected:
+    void SetUp() override
+    {
+        MainWindowTest::SetUp();
+        if (IsSkipped())
+            return;
+        if (! xpointer::available())
+            GTEST_SKIP() << "needs the XTEST and XFixes extensions";
+        bringWindowToFront();
+    }
 };
 } // namespace quillet::test

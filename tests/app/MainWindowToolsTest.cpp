@@ -74,24 +74,6 @@ protected:
         QuilletEffect::setBrushSize (size);
         effect().updateControls();
     }
-
-    /** A real click at a screen point. */
-    void clickAt (juce::Point<int> screenPoint)
-    {
-        xpointer::moveTo (screenPoint.x, screenPoint.y);
-        run (100);
-        xpointer::press();
-        run (50);
-        xpointer::release();
-        run (200);
-    }
-
-    void bringWindowToFront()
-    {
-        if (auto* window = component().getTopLevelComponent())
-            window->toFront (true);
-        run (200);
-    }
 };
 } // namespace
 
@@ -187,6 +169,9 @@ TEST_F (MainWindowTools, TheRingCursorIsHalfTheRingImageWithItsHotSpotNearTheCen
     if (! xpointer::available())
         GTEST_SKIP() << "no XTEST or XFixes on this display";
     openStructuredPhoto();
+    // The fit that follows an opening must not undo the zoom below.
+    for (int waited = 0; waited < 5000 && component().isTimerRunning (GenericAppComponent::fitAfterOpenTimerId); waited += 20)
+        run (20);
     bringWindowToFront();
     setBrushSize (40);
     view().setZoom (false, 1.0f);

@@ -188,6 +188,45 @@ TEST_F (PresetBrowser, PicturesComeFromTheJpgThenTheEmbeddedThumbnailElseNone)
     EXPECT_TRUE (list().getButtonFor ("18 Dark Lines")->getNormalImage().isValid());
 }
 
+TEST_F (PresetBrowser, PicturesThatAreNotJpegAreNeverDecoded)
+{
+    // A PNG whose header checksum is wrong: JUCE's PNG reader crashes on it.
+    juce::MemoryOutputStream png;
+    juce::Image green (juce::Image::RGB, 40, 40, true);
+    green.clear (green.getBounds(), juce::Colours::green);
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (green, png));
+    juce::MemoryBlock damaged (png.getData(), png.getDataSize());
+    static_cast<uint8_t*> (damaged.getData())[29] ^= 0xFF;
+
+    ASSERT_TRUE (folder().getChildFile ("Stranger.jpg").replaceWithData (damaged.getData(), damaged.getSize()));
+    SxPropertySet set;
+    set.setText ("strokeLength", "0.3");
+    writeSettings ("Stranger.pre", SxSettingsFile::Format::ver2, set);
+
+    // The same bytes in a VER3 file's thumbnail place.
+    SxImageRgbaBytes red (40, 40);
+    const auto embedded = folder().getChildFile ("Inside.pre");
+    ASSERT_TRUE (SxSettingsFile::write (embedded, set, &red));
+    juce::MemoryBlock file;
+    ASSERT_TRUE (embedded.loadFileAsData (file));
+    const auto offset = (size_t) juce::ByteOrder::littleEndianInt (static_cast<const char*> (file.getData()) + 4);
+    ASSERT_LT (offset, file.getSize());
+    file.setSize (offset);
+    file.append (damaged.getData(), damaged.getSize());
+    const auto length = juce::ByteOrder::swapIfBigEndian ((uint32_t) damaged.getSize());
+    file.copyFrom (&length, 8, 4);
+    ASSERT_TRUE (embedded.replaceWithData (file.getData(), file.getSize()));
+    ASSERT_EQ (SxSettingsFile::readThumbnail (embedded).getSize(), damaged.getSize());
+
+    controller().presetListChanged();
+    for (const auto* name : { "Stranger", "Inside" })
+    {
+        auto* button = list().getButtonFor (name);
+        ASSERT_NE (button, nullptr) << name;
+        EXPECT_FALSE (button->getNormalImage().isValid()) << name;
+    }
+}
+
 TEST_F (PresetBrowser, ClickingAThumbnailAppliesItAndLeavesDeleteModeFirst)
 {
     openPhoto();
