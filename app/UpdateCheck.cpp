@@ -1,5 +1,6 @@
 #include "app/UpdateCheck.h"
 
+#include "presets/Utf8Text.h"
 #include "ui/SxAlertComponent.h"
 
 namespace
@@ -96,7 +97,9 @@ std::optional<UpdateCheck::Feed> UpdateCheck::parseFeed (const juce::MemoryBlock
 {
     if (text.getSize() == 0 || text.getSize() > maximumFeedBytes)
         return std::nullopt;
-    const auto content = juce::String::fromUTF8 (static_cast<const char*> (text.getData()), (int) text.getSize());
+    // Through our own decoder: JUCE trusts a string to be well-formed UTF-8,
+    // and trimming or cutting a malformed line read past its end.
+    const auto content = Utf8Text::fromBytes (static_cast<const char*> (text.getData()), text.getSize());
 
     Feed feed;
     feed.version = -1;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace quillet::fuzz
 {
@@ -23,7 +24,14 @@ void usePrivateFolders()
     auto& root = privateRoot();
     if (root != juce::File())
         return;
-    root = juce::File::createTempFile ("quillet-fuzz");
+    // In memory when the system offers it: rewriting a file on every input
+    // costs a disk flush on ext4 (which commits a file truncated and written
+    // again when it is closed), and that would outweigh the reading fuzzed.
+    const juce::File memoryFolder ("/dev/shm");
+    root = memoryFolder.isDirectory() && memoryFolder.hasWriteAccess()
+               ? memoryFolder.getChildFile ("quillet-fuzz-" + juce::String (::getpid()) + "-"
+                                            + juce::String::toHexString (juce::Random().nextInt64()))
+               : juce::File::createTempFile ("quillet-fuzz");
     root.createDirectory();
     std::atexit ([] { privateRoot().deleteRecursively(); });
     ::setenv ("XDG_DATA_HOME", root.getChildFile ("data").getFullPathName().toRawUTF8(), 1);

@@ -14,9 +14,10 @@ namespace quillet::fuzz
     zero-filled blocks. */
 constexpr int64_t fuzzPixelByteLimit = int64_t (4) << 20;
 
-/** Points XDG_DATA_HOME and XDG_CONFIG_HOME at a private temporary folder
-    (deleted at exit) so that file readers never touch the user's own files
-    and parallel fuzzing jobs never share a file. */
+/** Points XDG_DATA_HOME and XDG_CONFIG_HOME at a private temporary folder (in
+    memory when the system has /dev/shm; deleted at exit) so that file readers
+    never touch the user's own files and parallel fuzzing jobs never share a
+    file. */
 void usePrivateFolders();
 
 /** A file in that private folder, for targets that read from files. */

@@ -9,6 +9,7 @@
 #include "presets/ProjectFile.h"
 #include "presets/SxPropertySet.h"
 #include "presets/SxSettingsFile.h"
+#include "presets/XmlText.h"
 
 #include <iostream>
 
@@ -24,6 +25,25 @@ namespace
     void put (const juce::File& root, const char* target, const char* name, const juce::MemoryBlock& block)
     {
         put (root, target, name, block.getData(), block.getSize());
+    }
+
+    /** A "VER3" settings file of the set as the program writes it. */
+    juce::MemoryBlock settingsFileOf (const char* fileName, const SxPropertySet& set, const SxImageRgbaBytes* thumbnail)
+    {
+        const auto file = quillet::fuzz::privateFile (fileName);
+        SxSettingsFile::write (file, set, thumbnail);
+        juce::MemoryBlock bytes;
+        file.loadFileAsData (bytes);
+        return bytes;
+    }
+
+    /** The older "VER2" form: the word, then the binary property set. */
+    juce::MemoryBlock ver2FileOf (const SxPropertySet& set)
+    {
+        juce::MemoryOutputStream out;
+        out.writeInt (SxSettingsFile::magicVer2);
+        set.writeBinary (out);
+        return out.getMemoryBlock();
     }
 }
 
@@ -85,35 +105,59 @@ int main (int argc, char** argv)
     SxImageRgbaBytes::rawFileLocation ("seed.tmp").loadFileAsData (raw);
     put (root, "fuzz_load_raw_file", "raw", raw);
 
-    const auto settings = quillet::fuzz::privateFile ("seed.pre");
-    SxSettingsFile::write (settings, set, image);
-    juce::MemoryBlock settingsBytes;
-    settings.loadFileAsData (settingsBytes);
-    put (root, "fuzz_settings_file", "ver3", settingsBytes);
-    juce::MemoryOutputStream ver2;
-    ver2.writeInt (SxSettingsFile::magicVer2);
-    set.writeBinary (ver2);
-    put (root, "fuzz_settings_file", "ver2", ver2.getMemoryBlock());
+    put (root, "fuzz_settings_file", "ver3", settingsFileOf ("seed.pre", set, image));
+    put (root, "fuzz_settings_file", "ver2", ver2FileOf (set));
 
-    // Projects: the writer's own form, and the legacy form before it (a
-    // word, the property list text, the photo record).
-    const auto project = quillet::fuzz::privateFile ("seed.nvp");
+    // Layer dictionaries are stored as one-line XML property lists.
+    const auto effectText = [] (const SxPropertySet& layer) {
+        auto xml = layer.toPlistXml();
+        xml->setTagName ("Effect");
+        return XmlText::toOneLineDocument (*xml);
+    };
+    SxPropertySet layerSettings, subLayerSettings;
+    layerSettings.setText ("strokeLength", "0.3");
+    layerSettings.setInt ("strokeStyle", 1);
+    subLayerSettings.setText ("layerName", "sub");
+    subLayerSettings.setInt ("visible", 0);
     SxPropertySet stack;
     stack.setInt ("LayerCount", 1);
+    stack.setInt ("SelectedLayer", 1);
     stack.setText ("ClassName1", "QuilletEffect");
-    stack.setText ("EffectDictionary1", "<Effect strokeLength=\"0.3\"/>");
-    stack.setInt ("totalColors", 1);
-    stack.setInt ("ColorRed0", 200);
-    ProjectFile::write (project, stack, *image, 300.0f, 200.0f, image);
+    stack.setText ("EffectDictionary1", effectText (layerSettings));
+    stack.setInt ("SubLayerCount1", 1);
+    stack.setText ("SubLayerClassName1Sub0", "QuilletEffect");
+    stack.setText ("SubLayerEffectDictionary1Sub0", effectText (subLayerSettings));
+
+    // Projects: the writer's own form (without its thumbnail, which the
+    // reader skips), the same set after "VER2", and the legacy form before
+    // both (a word, the property list text, the photo record with or
+    // without its tag).
+    const auto project = quillet::fuzz::privateFile ("seed.nvp");
+    ProjectFile::write (project, stack, *image, 300.0f, 200.0f, nullptr);
     juce::MemoryBlock projectBytes;
     project.loadFileAsData (projectBytes);
     put (root, "fuzz_project_reader", "ver3", projectBytes);
-    juce::MemoryOutputStream legacy;
-    legacy.writeInt (1);
+    SxPropertySet projectSet (stack);
+    image->writeToProperties (projectSet, ProjectFile::imagePrefix, false);
+    projectSet.setDouble (ProjectFile::widthDpiKey, 300.0);
+    put (root, "fuzz_project_reader", "ver2", ver2FileOf (projectSet));
     const auto legacyText = stack.toPlistText();
-    legacy.write (legacyText.toRawUTF8(), legacyText.getNumBytesAsUTF8() + 1);
-    legacy.write (tagged.getData(), tagged.getDataSize());
-    put (root, "fuzz_project_reader", "legacy", legacy.getMemoryBlock());
+    for (const auto* record : { &tagged, &untagged })
+    {
+        juce::MemoryOutputStream legacy;
+        legacy.writeInt (1);
+        legacy.write (legacyText.toRawUTF8(), legacyText.getNumBytesAsUTF8() + 1);
+        legacy.write (record->getData(), record->getDataSize());
+        put (root, "fuzz_project_reader", record == &tagged ? "legacy" : "legacy-untagged", legacy.getMemoryBlock());
+    }
+
+    // Presets as the browser applies them: one layer's settings in each form
+    // the reader takes, and a stored stack.
+    put (root, "fuzz_preset_apply", "ver3", settingsFileOf ("layer.pre", layerSettings, nullptr));
+    put (root, "fuzz_preset_apply", "ver2", ver2FileOf (layerSettings));
+    const auto layerXml = layerSettings.toPlistText();
+    put (root, "fuzz_preset_apply", "layer.xml", layerXml.toRawUTF8(), layerXml.getNumBytesAsUTF8());
+    put (root, "fuzz_preset_apply", "stack", settingsFileOf ("stack.pre", stack, nullptr));
 
     // The update feed has no writer in the program; this is the form it reads.
     const char feed[] = "version 1.1.14\ndownload https://example.com/quillet-art\n";

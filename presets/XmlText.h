@@ -16,12 +16,12 @@ public:
     /** Parses a text (made from outside bytes with Utf8Text::fromBytes). Null for text that is not well formed, that carries a
         document type or entity declarations (nothing is ever fetched or
         expanded from outside), a processing instruction anywhere but at the
-        start, a hex character reference without its ';', or that nests
+        start, an '&' that does not begin a complete reference, or that nests
         deeper than the reader limit. */
     static std::unique_ptr<juce::XmlElement> parse (const juce::String& text);
 
 private:
     static bool nestsTooDeep (const juce::String& text);
     static bool hasProcessingInstructionInside (const juce::String& text);
-    static bool hasUnterminatedHexReference (const juce::String& text);
+    static bool hasMalformedReference (const juce::String& text);
 };

@@ -38,7 +38,12 @@ Outcome runProgram (const juce::StringArray& arguments, const char* display)
     Outcome outcome;
     if (child.start (command))
     {
-        outcome.output = child.readAllProcessOutput();
+        // Debug builds of JUCE announce their version first (the sanitizer
+        // runs use one); that line is the framework's, not the program's.
+        auto lines = juce::StringArray::fromLines (child.readAllProcessOutput());
+        if (lines[0].startsWith ("JUCE v"))
+            lines.remove (0);
+        outcome.output = lines.joinIntoString ("\n");
         child.waitForProcessToFinish (30000);
         outcome.status = (int) child.getExitCode();
     }

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 namespace
@@ -88,6 +90,29 @@ TEST (UpdateFeedTest, OnlyAFeedWithAVersionIsRead)
     for (const char* bad : { "", "download https://example.com/get", "version one", "<html></html>" })
         EXPECT_FALSE (UpdateCheck::parseFeed (bytes (bad)).has_value()) << bad;
     EXPECT_FALSE (UpdateCheck::parseFeed (bytes ("version 1.2.0\n" + juce::String::repeatedString (" ", 5000))).has_value());
+}
+
+TEST (UpdateFeedTest, MalformedUtf8IsReadWithinTheAnswerAndSpoilsOnlyItsOwnLine)
+{
+    struct Case
+    {
+        const char* name;
+        std::string feed;
+        int version;   // -1: no feed
+    };
+    const Case cases[] = {
+        // Found by fuzzing: lead bytes without their continuation bytes made
+        // the line's trimmed copy read past the end of the answer.
+        { "lead bytes, then spaces", std::string ("  \xff\xff\xff\xff\xff\xff\xf7\x10" "dverso  \xff\xffn", 21), -1 },
+        { "a truncated sequence ends the answer", "version 1.2.3\n\xe2\x82", UpdateCheck::parseVersion ("1.2.3") },
+        { "a bad line before the version", "\xc3\x28 \xf0\x28\x8c\xbc\r\nversion 2.0.1\n", UpdateCheck::parseVersion ("2.0.1") },
+        { "a bad byte inside the version", "version 1.\xff.3\n", -1 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto feed = UpdateCheck::parseFeed (juce::MemoryBlock (c.feed.data(), c.feed.size()));
+        EXPECT_EQ (feed.has_value() ? feed->version : -1, c.version) << c.name;
+    }
 }
 
 TEST_F (UpdateCheckTest, FeedsFromTheServerAreJudgedAndAnsweredAsTheUserExpects)

@@ -165,8 +165,13 @@ void RecordingHttpServer::handle (int fd)
         const std::lock_guard<std::mutex> guard (lock);
         seen.add (target);
         const auto found = answers.find (target.upToFirstOccurrenceOf ("?", false, false));
+        // JUCE's MemoryBlock copies an empty block with memcpy from null.
         if (found != answers.end())
-            answer = found->second;
+        {
+            answer.status = found->second.status;
+            if (! found->second.body.isEmpty())
+                answer.body = found->second.body;
+        }
     }
     const auto head = "HTTP/1.1 " + juce::String (answer.status) + " Answer\r\nContent-Length: " + juce::String ((juce::int64) answer.body.getSize())
                       + "\r\nConnection: close\r\n\r\n";

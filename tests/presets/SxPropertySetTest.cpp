@@ -169,6 +169,20 @@ TEST (SxPropertySet, UnsafeOrBrokenXmlIsRefused)
         "<s:gs>imn&l\001&#x",
         "<plist a=\"&#X4",
         "<plist><dict><key>k</key><string>&#x41</string></dict></plist>",
+        // An '&' that begins no reference: the parser took the text up to the
+        // next ';' as an entity and, since it began with '<', parsed it as
+        // markup, where the cut-off "&#x" read past the end again.
+        "<plist><dict><key>k</key><string>&<a>&#x;</string></dict></plist>",
+        "<plist><dict><key>k</key><string>a & b</string></dict></plist>",
+        "<plist><dict><key>k</key><string>&#;&#x;&;</string></dict></plist>",
+        // What looked like a comment to a scan was inside the declaration
+        // for the parser, which then met the '&' above.
+        "<?xml <!-- ?><plist><dict><key>k</key><string>&<a>&#x;</string></dict></plist>",
+        // References to no character.
+        "<plist><dict><key>k</key><string>&#x1fffffff6;</string></dict></plist>",
+        "<plist><dict><key>k</key><string>&#1114112;</string></dict></plist>",
+        "<plist><dict><key>k</key><string>&#xD800;</string></dict></plist>",
+        "<plist><dict><key>k</key><string>&#0;</string></dict></plist>",
     };
     for (const auto& text : texts)
     {
@@ -181,8 +195,13 @@ TEST (SxPropertySet, UnsafeOrBrokenXmlIsRefused)
     }
 
     SxPropertySet closed;
-    ASSERT_TRUE (closed.fromPlistText ("<plist><dict><key>k</key><string>&#x41;&#X42;</string></dict></plist>"));
-    EXPECT_EQ (closed.getValue ("k"), "AB");
+    ASSERT_TRUE (closed.fromPlistText ("<plist><dict><key>k</key><string>&#x41;&#X42;&#67;&amp;&lt;&gt;&quot;&apos;</string>"
+                                       "<key>c</key><string><![CDATA[a < b]]></string><!-- a comment --></dict></plist>"));
+    EXPECT_EQ (closed.getValue ("k"), "ABC&<>\"'");
+    EXPECT_EQ (closed.getValue ("c"), "a < b");
+    // A control character, as JUCE writes it, and the last code point.
+    ASSERT_TRUE (closed.fromPlistText ("<plist><dict><key>k</key><string>&#1;&#x10FFFF;</string></dict></plist>"));
+    EXPECT_EQ (closed.getValue ("k"), juce::String::charToString (1) + juce::String::charToString (0x10ffff));
 }
 
 TEST (SxPropertySet, ImagesTravelThroughPlistXml)
