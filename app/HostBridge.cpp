@@ -191,6 +191,11 @@ bool HostBridge::writeExchangeResult (SxImageRgbaBytes& full, const SxImageRgbaB
         mask = resampledAlphaBilinear (*hostMask, full.width, full.height);
     if (mask != nullptr)
         compositeThroughMask (&full, &working, mask);
+    // The stack carries the photo's transparency through to the result, so
+    // multiplying by it again would hand alpha * alpha / 255 back: the
+    // host's transparency is applied once, to an opaque result.
+    for (size_t at = 0; at < full.byteCount(); at += 4)
+        full.data[at] = 255;
     multiplyAlpha (&full, &working);
     if (mask != nullptr)
         restoreUnselected (full, working, *mask);

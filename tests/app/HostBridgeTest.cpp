@@ -144,6 +144,37 @@ TEST_F (HostBridgeTest, ApplyHandsBackTheResultInsideTheSelectionAndTheHostsPixe
     EXPECT_EQ (info.st_mode & 0777, 0600u);
 }
 
+TEST_F (HostBridgeTest, TheHostsTransparencyComesBackOnceWhenTheResultCarriesIt)
+{
+    auto sent = request();
+    sent.header.hasMask = 0;
+    sent.mask.clear();
+    writeRequest (sent);
+    auto host = bridge();
+    std::string why;
+    ASSERT_TRUE (host->readHostRequest (why)) << why;
+    SxImageRgbaBytes* loaded = nullptr;
+    ASSERT_TRUE (host->loadHostImage (loaded, why)) << why;
+    std::unique_ptr<SxImageRgbaBytes, ReleaseBuffer> working (loaded);
+
+    // As the layer stack gives it: new colours, the photo's alpha kept.
+    SxImageRgbaBytes full (*working);
+    for (size_t at = 0; at < full.byteCount(); at += 4)
+        full.data[at + 1] = full.data[at + 2] = full.data[at + 3] = 255;
+    ASSERT_TRUE (host->writeExchangeResult (full, *working, "<plist/>", why)) << why;
+
+    juce::MemoryBlock bytes;
+    ASSERT_TRUE (file (hx::imageFileName).loadFileAsData (bytes));
+    const auto result = hx::readResult ((const uint8_t*) bytes.getData(), bytes.getSize(), why);
+    ASSERT_TRUE (result.has_value()) << why;
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 8; ++x)
+        {
+            const auto at = (size_t) y * (size_t) sent.header.rowBytes + (size_t) x * 4;
+            EXPECT_EQ (result->pixels[at + 3], sent.pixels[at + 3]) << x << ", " << y;
+        }
+}
+
 TEST_F (HostBridgeTest, AFailedResultWriteLeavesNoMarker)
 {
     writeRequest (request());
