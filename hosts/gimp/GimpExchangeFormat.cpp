@@ -6,9 +6,6 @@ namespace quillet::gimp
 {
 namespace
 {
-    /** Grey 16-bit results come back as grey x 128, so white is 32640. */
-    constexpr uint32_t greyResultFullScale = 255 * 128;
-
     class Writer
     {
     public:
@@ -191,11 +188,7 @@ std::vector<uint8_t> unpackPixels (const uint8_t* block, int rowBytes, int width
         auto* out = reinterpret_cast<uint16_t*> (samples.data()) + (size_t) y * rowSamples;
         for (size_t i = 0; i < rowSamples; ++i)
         {
-            const auto v = getSample (row + 2 * i);
-            if (layout.mode == 10)
-                out[i] = v >= greyResultFullScale ? 65535 : (uint16_t) ((v * 65535u + greyResultFullScale / 2) / greyResultFullScale);
-            else
-                out[i] = fromExchangeSample (v);
+            out[i] = fromExchangeSample (getSample (row + 2 * i));
         }
     }
     return samples;

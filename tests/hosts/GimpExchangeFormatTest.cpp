@@ -115,15 +115,16 @@ TEST (GimpExchangeFormat, SixteenBitSamplesUseTheExchangeScaleLittleEndian)
     EXPECT_EQ (fromExchangeSample (40000), 65535); // above full scale
 }
 
-TEST (GimpExchangeFormat, GreySixteenBitResultsAreGreyTimes128)
+TEST (GimpExchangeFormat, GreySixteenBitUsesTheSameScale)
 {
-    const std::vector<uint8_t> block { 0x80, 0x7f, 0x80, 0x00, 0x00, 0x80, 0, 0 }; // 32640, 128, 32768, 0
-    const auto back = unpackPixels (block.data(), 8, 4, 1, { 10, 1 });
+    const uint16_t samples[] = { 65535, 0, 257 };
+    const auto block = packPixels (samples, 3, 1, { 10, 1 });
+    EXPECT_THAT (block, ElementsAreArray ({ 0x00, 0x80, 0, 0, 0x81, 0x00 }));
+    const auto back = unpackPixels (block.data(), 6, 3, 1, { 10, 1 });
     const auto* values = reinterpret_cast<const uint16_t*> (back.data());
     EXPECT_EQ (values[0], 65535);
-    EXPECT_EQ (values[1], 257);
-    EXPECT_EQ (values[2], 65535);
-    EXPECT_EQ (values[3], 0);
+    EXPECT_EQ (values[1], 0);
+    EXPECT_NEAR (values[2], 257, 1);
 }
 
 TEST (GimpExchangeFormat, UnpackSkipsTheBytesBetweenRows)

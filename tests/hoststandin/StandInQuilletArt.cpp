@@ -152,9 +152,7 @@ int main (int argc, char** argv)
                 const size_t at = (size_t) y * (size_t) rowBytes + (size_t) (x * samples + c) * (sixteen ? 2 : 1);
                 if (sixteen)
                 {
-                    const int v = 32768 - (result[at] | result[at + 1] << 8);
-                    // Grey 16-bit results are grey x 128.
-                    const int out = imageMode == 10 ? (v * 255 / 32768) * 128 : v;
+                    const int out = 32768 - (result[at] | result[at + 1] << 8);
                     result[at] = (uint8_t) out;
                     result[at + 1] = (uint8_t) (out >> 8);
                 }
