@@ -3,6 +3,7 @@
 #include "app/AboutBox.h"
 #include "app/AppSettingsKeys.h"
 #include "app/GenericAppDocument.h"
+#include "app/HostBridge.h"
 #include "app/MainLayout.h"
 #include "app/OpenCommandLine.h"
 #include "app/OpenEventLog.h"
@@ -147,6 +148,7 @@ void GenericAppComponent::initialiseComponent()
     SxBoundsText::apply (*documentView, "30, 34, left+parent.width - 300, top+parent.height - 150");
 
     loadColorHistory();
+    startHostSession();
 
     // A background look at the version feed; silent unless there is news.
     checkForUpdates (false);
@@ -264,6 +266,7 @@ void GenericAppComponent::initialisationComplete()
     // The preset and effect panels, the host picture and the notifications
     // join this phase as they arrive; until then the program is ready here.
     fullyInitialised = true;
+    beginHostImageLoading();
 }
 
 //==============================================================================
@@ -355,7 +358,9 @@ juce::File GenericAppComponent::getSaveFolder() const
 
 void GenericAppComponent::saveOrApply()
 {
-    if (isHostSession() || workingImage == nullptr || isRendering() || ! renderFullSize())
+    if (isHostSession())
+        return applyToHost();
+    if (workingImage == nullptr || isRendering() || ! renderFullSize())
         return;
     auto* full = renderScheduler->getFullResult();
     if (full == nullptr)
@@ -531,7 +536,7 @@ SxImageRgbaBytes* GenericAppComponent::getCurrentResult()
 
 void GenericAppComponent::openFiles (const juce::StringArray& paths)
 {
-    if (paths.isEmpty() || isBusyForOpening())
+    if (paths.isEmpty() || isBusyForOpening() || openPhotosFiles (paths))
         return;
     const auto photo = quillet::app::photoInput::firstOpenablePhoto (paths);
     if (photo != juce::File())
@@ -831,6 +836,8 @@ void GenericAppComponent::timerCallback (int timerId)
 {
     stopTimer (timerId);
 
+    if (handleHostTimer (timerId))
+        return;
     if (timerId == fitAfterOpenTimerId && documentView != nullptr)
         documentView->fit (false);
     else if (timerId == quillet::app::ProjectSaveFlow::saveTimerId && projectSaveFlow != nullptr)

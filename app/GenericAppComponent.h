@@ -21,8 +21,10 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 
 class GenericAppDocument;
+class HostBridge;
 class Layer;
 class PresetBrowserController;
 class LayerManager;
@@ -70,6 +72,13 @@ public:
     /** Id of the one-shot timer that fits the view after a photo opened. */
     static constexpr int fitAfterOpenTimerId = 8200;
     static constexpr int fitAfterOpenMs = 1500;
+    /** Ids of the host session's one-shot timers: the host picture loads
+        325 ms after start-up; Photos' adjustment data 100 ms after the first
+        preview. */
+    static constexpr int hostImageTimerId = 8300;
+    static constexpr int hostImageDelayMs = 325;
+    static constexpr int photosDataTimerId = 304;
+    static constexpr int photosDataDelayMs = 100;
     /** Id of the one-shot timer that runs the last start-up phase. */
     static constexpr int initialisationTimerId = 1000;
     /** 1.1.13 packed as major * 65536 + minor * 256 + patch. */
@@ -186,6 +195,20 @@ public:
     virtual bool confirmQuit();
     virtual void applicationResumed() {}
     virtual void memoryWarningReceived() {}
+
+    // Host sessions (GenericAppComponentHost.cpp).
+    /** kind 1 asks whether any host is there. */
+    bool isHostKind (int kind) const;
+    /** The host bridge of this session; null running alone. */
+    HostBridge* getHostBridge() const noexcept { return hostBridge.get(); }
+    /** A Photos session from now on: Apply rewrites the photo and its adjustment data. */
+    void enterPhotosMode();
+    /** Apply in a host: full-size result written back where the host waits
+        for it, then the program quits; a failed write is alerted and the
+        session goes on. */
+    void applyToHost();
+    /** How a host session ends (tests replace it). */
+    std::function<void()> quitForHost;
 
     // Entry points of the crop and online features; each of those fills its own.
     virtual void startCrop() {}
@@ -346,7 +369,7 @@ protected:
     void enableControlsAfterModalPanels() override;
 
     /** In a host session, the question whether to quit or apply; true to quit now. */
-    virtual bool askHostQuitQuestion() { return true; }
+    virtual bool askHostQuitQuestion();
     /** Where the unedited copy of the working photo is kept. */
     juce::File unEditedPhotoFile() const;
 
@@ -360,6 +383,7 @@ protected:
     Layer* getCurrentEffectLayer() override { return currentEffect; }
     void renderRequestArrived() override;
     void renderingEnded() override;
+    void previewCompleted() override;
 
     /** Owned; the photo at working size. */
     SxImageRgbaBytes* workingImage = nullptr;
@@ -407,6 +431,27 @@ protected:
     bool useImageLocation = true;
 
 private:
+    // Host sessions (GenericAppComponentHost.cpp).
+    void createHostBridge();
+    void startHostSession();
+    void beginHostImageLoading();
+    void loadHostImage();
+    void applyHostActionData();
+    bool openPhotosFiles (const juce::StringArray& paths);
+    void loadPhotosAdjustment();
+    bool handleHostTimer (int timerId);
+    /** Ends a session whose exchange files cannot be used. */
+    [[noreturn]] void failHostExchange (const std::string& why);
+    std::unique_ptr<HostBridge> hostBridge;
+    struct HostQuitAnswer : public SxControlChangedCallback
+    {
+        std::function<void (juce::Component*)> answered;
+        void controlChanged (juce::Component* control) override { answered (control); }
+    };
+    HostQuitAnswer hostQuitAnswer;
+    bool hostApplyRunning = false;
+    bool photosDataPending = false;
+
     void createSettings();
     void applyToolTipSetting();
     void applyControlState();

@@ -2,6 +2,7 @@
 
 #include "app/AppSettingsKeys.h"
 #include "app/GenericAppComponent.h"
+#include "app/HostLaunch.h"
 #include "app/InitializeCompleteMessage.h"
 #include "app/NuvoMainWindow.h"
 #include "app/OpenEventLog.h"
@@ -56,7 +57,9 @@ void GenericApplication::initialise (const juce::String& commandLine)
 
     // Linux has no open-document event: what the program was started with is
     // opened like a later launch's command line, once the document is ready.
-    if (launchCommandLine.isNotEmpty() && mainComponent != nullptr && ! mainComponent->isHostSession())
+    // A host's launch arguments are the host bridge's to interpret.
+    if (launchCommandLine.isNotEmpty() && mainComponent != nullptr && ! mainComponent->isHostSession()
+        && ! quillet::app::hostlaunch::current().isHostLaunch())
         openRequests.submit (launchCommandLine);
 
     (new InitializeCompleteMessage())->post();

@@ -176,6 +176,19 @@ juce::Array<juce::Button*> MainLayout::getButtons() const
     return buttons;
 }
 
+void MainLayout::replaceSaveButtonWithApply (const juce::String& tooltip)
+{
+    if (savePhoto != nullptr && dynamic_cast<juce::TextButton*> (savePhoto.get()) != nullptr)
+        return savePhoto->setTooltip (tooltip);
+    if (savePhoto != nullptr)
+        owner.removeChildComponent (savePhoto.get());
+    savePhoto = makeApplyButton();
+    savePhoto->setTooltip (tooltip);
+    savePhoto->addListener (&listener);
+    owner.addAndMakeVisible (*savePhoto);
+    SxBoundsText::apply (*savePhoto, "15, 5, left + 130, top + 24");
+}
+
 void MainLayout::applyControlState (const ControlState& state)
 {
     const bool free = ! state.held;

@@ -64,6 +64,9 @@ public:
     /** The get-photo button, or null in a host session. */
     juce::Button* getPhotoButton() const noexcept { return getPhoto.get(); }
     juce::Button& getSaveButton() noexcept { return *savePhoto; }
+    /** A session that turned into a host's (Photos): the save button gives
+        way to the text button "Apply to Photo" with this tooltip. */
+    void replaceSaveButtonWithApply (const juce::String& tooltip);
     /** Every button of the top bar and the two arrows. */
     juce::Array<juce::Button*> getButtons() const;
 

@@ -1,6 +1,7 @@
 #include "app/ProgramEntry.h"
 
 #include "app/GenericApplication.h"
+#include "app/HostLaunch.h"
 #include "app/OpenCommandLine.h"
 #include "app/RenderCommand.h"
 #include "app/RenderCommandOptions.h"
@@ -54,9 +55,14 @@ int runProgram (int argc, char* argv[], const juce::String& applicationName,
     if (RenderCommandOptions::isRenderCommand (arguments))
         return RenderCommand::run (arguments, juce::File::getCurrentWorkingDirectory(), RenderCommand::standardErrorSink());
 
+    // A host's plug-in waits for this very process: it never hands its
+    // request to a window that is already open.
+    const auto launch = hostlaunch::detectForThisProcess (arguments);
+    hostlaunch::setCurrent (launch);
     platform::SingleInstance instance (platform::SingleInstance::defaultOptions (applicationName));
     const auto commandLine = commandLineForHandOff (arguments, juce::File::getCurrentWorkingDirectory());
-    switch (instance.claim (commandLine))
+    const auto claim = launch.isHostLaunch() ? platform::SingleInstance::Claim::unavailable : instance.claim (commandLine);
+    switch (claim)
     {
         case platform::SingleInstance::Claim::handedOff:
             return 0;
@@ -65,6 +71,8 @@ int runProgram (int argc, char* argv[], const juce::String& applicationName,
                           applicationName.toRawUTF8());
             return 1;
         case platform::SingleInstance::Claim::unavailable:
+            if (launch.isHostLaunch())
+                break;
             std::fprintf (stderr, "%s: no private folder for the single-instance hand-off in %s; "
                                   "later launches will start their own instance.\n",
                           applicationName.toRawUTF8(),

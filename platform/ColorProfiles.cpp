@@ -50,4 +50,26 @@ bool convertToSrgb (DecodedImage& image)
     }
     return true;
 }
+
+bool convertArgbWithProfile (uint8_t* argb, int width, int height, const std::vector<uint8_t>& profile, bool toSrgb)
+{
+    if (argb == nullptr || width <= 0 || height <= 0 || profile.empty())
+        return false;
+    const Profile host (cmsOpenProfileFromMem (profile.data(), (cmsUInt32Number) profile.size()));
+    if (host == nullptr || cmsGetColorSpace (host.get()) != cmsSigRgbData)
+        return false;
+    const Profile srgb (cmsCreate_sRGBProfile());
+    auto* from = toSrgb ? host.get() : srgb.get();
+    auto* to = toSrgb ? srgb.get() : host.get();
+    const Transform transform (cmsCreateTransform (from, TYPE_ARGB_8, to, TYPE_ARGB_8, INTENT_PERCEPTUAL, cmsFLAGS_COPY_ALPHA));
+    if (transform == nullptr)
+        return false;
+    const auto rowBytes = (size_t) width * 4;
+    for (int y = 0; y < height; ++y)
+    {
+        auto* row = argb + rowBytes * (size_t) y;
+        cmsDoTransform (transform.get(), row, row, (cmsUInt32Number) width);
+    }
+    return true;
+}
 } // namespace quillet::platform

@@ -10,4 +10,10 @@ namespace quillet::platform
     used (damaged, not RGB) is dropped and the pixels are kept as they are.
     Returns true when the pixels were converted. */
 bool convertToSrgb (DecodedImage& image);
+
+/** Converts width x height pixels of bytes alpha, red, green, blue in place
+    between an ICC profile (from memory) and sRGB, either way, keeping alpha
+    (perceptual intent). A profile that cannot be opened or is not RGB
+    converts nothing: false. */
+bool convertArgbWithProfile (uint8_t* argb, int width, int height, const std::vector<uint8_t>& profile, bool toSrgb);
 } // namespace quillet::platform

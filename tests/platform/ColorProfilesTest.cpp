@@ -87,3 +87,45 @@ TEST (ColorProfilesTest, NoOrADamagedProfileLeavesThePixels)
         EXPECT_TRUE (image.properties.iccProfile.empty());
     }
 }
+
+TEST (ColorProfilesTest, HostPicturesGoToSrgbAndBackKeepingAlpha)
+{
+    std::vector<uint8_t> argb;
+    for (int i = 0; i < 64; ++i)
+        // Muted colours, inside both gamuts, so the way back is not clipped.
+        argb.insert (argb.end(), { (uint8_t) (i * 4), (uint8_t) (100 + i % 30), (uint8_t) (120 + i % 25), (uint8_t) (90 + i % 40) });
+    const auto original = argb;
+
+    // sRGB itself changes nothing (beyond rounding).
+    auto same = argb;
+    ASSERT_TRUE (quillet::platform::convertArgbWithProfile (same.data(), 8, 8, quillet::test::takeProfileBytes (cmsCreate_sRGBProfile()), true));
+    for (size_t i = 0; i < same.size(); ++i)
+        EXPECT_NEAR (same[i], original[i], 1) << i;
+
+    // Another RGB profile: different numbers in sRGB, back within a few levels, alpha exact.
+    const auto wide = wideGamutProfile();
+    auto converted = argb;
+    ASSERT_TRUE (quillet::platform::convertArgbWithProfile (converted.data(), 8, 8, wide, true));
+    int changed = 0;
+    for (size_t i = 0; i < converted.size(); ++i)
+    {
+        if (i % 4 == 0)
+            EXPECT_EQ (converted[i], original[i]) << "alpha " << i;
+        changed += converted[i] != original[i] ? 1 : 0;
+    }
+    EXPECT_GT (changed, 32);
+    ASSERT_TRUE (quillet::platform::convertArgbWithProfile (converted.data(), 8, 8, wide, false));
+    for (size_t i = 0; i < converted.size(); ++i)
+        EXPECT_NEAR (converted[i], original[i], 3) << i;
+
+    // A grey profile or garbage converts nothing.
+    cmsToneCurve* gamma = cmsBuildGamma (nullptr, 2.2);
+    const auto grey = quillet::test::takeProfileBytes (cmsCreateGrayProfile (cmsD50_xyY(), gamma));
+    cmsFreeToneCurve (gamma);
+    for (const auto& profile : { grey, std::vector<uint8_t> (200, 0x5a), std::vector<uint8_t>() })
+    {
+        auto untouched = argb;
+        EXPECT_FALSE (quillet::platform::convertArgbWithProfile (untouched.data(), 8, 8, profile, true));
+        EXPECT_EQ (untouched, original);
+    }
+}
