@@ -175,6 +175,14 @@ void GenericAppComponent::applyToHost()
     if (hostBridge == nullptr || workingImage == nullptr || currentEffect == nullptr || hostApplyRunning)
         return;
     hostApplyRunning = true;
+    // The last edit's adjustments come first, or Apply would hand back
+    // Photos a picture and settings without them.
+    if (photosDataPending || isTimerRunning (photosDataTimerId))
+    {
+        stopTimer (photosDataTimerId);
+        photosDataPending = false;
+        loadPhotosAdjustment();
+    }
     // Apply may come from the quit question while a preview still renders.
     renderScheduler->waitForPreview();
     if (! renderFullSize() || renderScheduler->getFullResult() == nullptr)

@@ -28,11 +28,6 @@ HostBridge::~HostBridge()
         hostMask->release();
 }
 
-bool HostBridge::isHostKind (int kind) const noexcept
-{
-    return kind == hl::anyHost ? hostKind != hl::noHost : hostKind == kind;
-}
-
 bool HostBridge::usesExchangeFiles() const noexcept
 {
     return hostKind == hl::photoshopHost || hostKind == hl::paintShopHost || hostKind == hl::affinityHost

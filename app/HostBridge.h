@@ -36,8 +36,6 @@ public:
 
     const quillet::app::hostlaunch::Launch& getLaunch() const noexcept { return launch; }
     int getHostKind() const noexcept { return hostKind; }
-    /** kind 1 asks whether any host is there. */
-    bool isHostKind (int kind) const noexcept;
     /** Photoshop, PaintShop, Affinity Photo 1 and 2: the exchange-file hosts. */
     bool usesExchangeFiles() const noexcept;
 

@@ -211,7 +211,10 @@ std::optional<HostRequest> readRequest (const uint8_t* data, size_t size, std::s
         return std::nullopt;
     }
     const auto rowLength = (int64_t) width * perPixel;
-    if (h.rowBytes < rowLength || ! blockHoldsRows (request.pixels.size(), height, h.rowBytes, rowLength))
+    // The answer is height x row bytes long: a row distance beyond the whole
+    // block would make it far larger than anything the host sent.
+    if (h.rowBytes < rowLength || h.rowBytes > (int64_t) request.pixels.size()
+        || ! blockHoldsRows (request.pixels.size(), height, h.rowBytes, rowLength))
     {
         error = "the pixel rows are shorter than the image";
         return std::nullopt;

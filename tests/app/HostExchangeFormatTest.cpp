@@ -257,6 +257,11 @@ TEST (HostExchangeFormat, HostileRequestsAreRefused)
         { "negative row bytes", [] (hx::HostRequest& r) { r.header.rowBytes = -16; } },
         { "short pixel block", [] (hx::HostRequest& r) { r.pixels.pop_back(); } },
         { "rows further apart than the block", [] (hx::HostRequest& r) { r.header.rowBytes = 1 << 30; } },
+        { "one row further apart than the block", [] (hx::HostRequest& r) {
+              r.header.bottom = r.header.top + 1;
+              r.pixels.resize (16);
+              r.header.rowBytes = 0x18000008;
+          } },
         { "short mask rows", [] (hx::HostRequest& r) { r.header.hasMask = 1; r.header.maskRowBytes = 3; r.mask.assign (64, 1); } },
         { "short mask block", [] (hx::HostRequest& r) { r.header.hasMask = 1; r.header.maskRowBytes = 4; r.mask.assign (4 * 3 + 3, 1); } },
         { "larger than the reader limit", [] (hx::HostRequest& r) { r.header.right = r.header.left + 30000; r.header.bottom = r.header.top + 30000; } },

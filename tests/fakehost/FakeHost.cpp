@@ -19,6 +19,8 @@
 //   --raw FILE          write these bytes as the request instead
 //   --no-flag           do not make the flag file
 //   --no-request        write no request at all
+//   --link-request      put the request elsewhere and a symbolic link in its place
+//   --folder-mode OCTAL the exchange folder's mode (default 700)
 //   --photo FILE        Lightroom / Photos: the photo's path
 //   --photos-data FILE  Photos: the adjustment-data path
 //   --extra-argument A  one more launch argument (repeatable)
@@ -60,7 +62,8 @@ struct Options
     std::string app, host = "photoshop", image, maskKind, profile, document = "Quillet", actionData, raw, photo,
                 photosData, resultPng, resultXml;
     int width = 64, height = 48, mode = 3, planes = 4, rowPadding = 3;
-    bool flag = true, request = true;
+    bool flag = true, request = true, linkRequest = false;
+    int folderMode = 0700;
     double timeout = 120.0;
     std::vector<std::string> extraArguments;
 };
@@ -117,6 +120,8 @@ Options parse (int argc, char** argv)
         else if (a == "--raw") o.raw = value();
         else if (a == "--no-flag") o.flag = false;
         else if (a == "--no-request") o.request = false;
+        else if (a == "--link-request") o.linkRequest = true;
+        else if (a == "--folder-mode") o.folderMode = std::stoi (value(), nullptr, 8);
         else if (a == "--photo") o.photo = value();
         else if (a == "--photos-data") o.photosData = value();
         else if (a == "--extra-argument") o.extraArguments.push_back (value());
@@ -305,7 +310,7 @@ int main (int argc, char** argv)
     if (exchangeHost)
     {
         folder.createDirectory();
-        ::chmod (folder.getFullPathName().toRawUTF8(), 0700);
+        ::chmod (folder.getFullPathName().toRawUTF8(), (mode_t) o.folderMode);
         ::unlink (path (hx::dataFileName).c_str());
         if (! o.raw.empty())
             writeBytes (path (hx::imageFileName), readBytes (o.raw));
@@ -318,6 +323,13 @@ int main (int argc, char** argv)
             writeBytes (path (hx::actionDataFileName), readBytes (o.actionData));
         if (o.flag)
             writeBytes (path (hx::flagFileName), {});
+        if (o.linkRequest)
+        {
+            const auto elsewhere = folder.getSiblingFile ("linked-request.dat").getFullPathName().toStdString();
+            ::rename (path (hx::imageFileName).c_str(), elsewhere.c_str());
+            if (::symlink (elsewhere.c_str(), path (hx::imageFileName).c_str()) != 0)
+                usage ("cannot link the request");
+        }
     }
 
     std::vector<std::string> arguments { o.app };
@@ -336,6 +348,8 @@ int main (int argc, char** argv)
     pid_t child = 0;
     if (const int error = ::posix_spawn (&child, o.app.c_str(), nullptr, nullptr, argvOut.data(), environ); error != 0)
         usage ("cannot start " + o.app + ": " + std::strerror (error));
+    std::printf ("pid: %d\n", (int) child);
+    std::fflush (stdout);
 
     const auto started = std::chrono::steady_clock::now();
     const auto elapsed = [&started] { return std::chrono::duration<double> (std::chrono::steady_clock::now() - started).count(); };
