@@ -5,7 +5,8 @@
 #include <cstring>
 #include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
+#include <linux/close_range.h>
+#include <sys/prctl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -74,6 +75,64 @@ namespace
         if (WIFSIGNALED (status))
             return "Quillet Art ended unexpectedly (signal " + std::to_string (WTERMSIG (status)) + ").";
         return "Quillet Art ended unexpectedly.";
+    }
+
+    /** Starts `program Photoshop` with stdin from /dev/null and none of this
+        process's other descriptors (GIMP's pipes to the plug-in must not live on
+        in it). The program ends with the plug-in: when GIMP stops the plug-in
+        (its Cancel button), nobody would read a result any more. */
+    pid_t startProgram (const fs::path& program, int& error)
+    {
+        std::string programText = program.string();
+        std::string argument = launchArgument;
+        char* arguments[] = { programText.data(), argument.data(), nullptr };
+        const pid_t parent = ::getpid();
+        int report[2];
+        if (::pipe2 (report, O_CLOEXEC) != 0)
+        {
+            error = errno;
+            return -1;
+        }
+        const pid_t child = ::fork();
+        if (child == 0)
+        {
+            // Only async-signal-safe calls until exec.
+            ::close (report[0]);
+            ::prctl (PR_SET_PDEATHSIG, SIGTERM);
+            int failure = 0;
+            if (::getppid() != parent)
+                failure = ESRCH;
+            const int input = failure == 0 ? ::open ("/dev/null", O_RDONLY) : -1;
+            if (failure == 0 && (input < 0 || ::dup2 (input, 0) < 0))
+                failure = errno;
+            if (failure == 0)
+            {
+                ::close_range (3, ~0u, CLOSE_RANGE_CLOEXEC); // the report pipe closes on exec too
+                ::execve (programText.c_str(), arguments, environ);
+                failure = errno;
+            }
+            (void) ::write (report[1], &failure, sizeof failure);
+            ::_exit (127);
+        }
+        ::close (report[1]);
+        if (child < 0)
+        {
+            error = errno;
+            ::close (report[0]);
+            return -1;
+        }
+        int failure = 0;
+        ssize_t n;
+        while ((n = ::read (report[0], &failure, sizeof failure)) < 0 && errno == EINTR) {}
+        ::close (report[0]);
+        if (n == (ssize_t) sizeof failure)
+        {
+            int status = 0;
+            ::waitpid (child, &status, 0);
+            error = failure;
+            return -1;
+        }
+        return child;
     }
 
     /** Removes the exchange files when the session ends, however it ends. */
@@ -255,20 +314,11 @@ SessionOutcome runSession (ExchangeFolder& folder, const fs::path& program, cons
         return outcome;
     }
 
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init (&actions);
-    posix_spawn_file_actions_addopen (&actions, 0, "/dev/null", O_RDONLY, 0);
-    // GIMP's pipes to this plug-in must not live on in the program.
-    posix_spawn_file_actions_addclosefrom_np (&actions, 3);
-    std::string programText = program.string();
-    std::string argument = launchArgument;
-    char* arguments[] = { programText.data(), argument.data(), nullptr };
-    pid_t child = -1;
-    const int spawnError = posix_spawn (&child, programText.c_str(), &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy (&actions);
-    if (spawnError != 0)
+    int spawnError = 0;
+    const pid_t child = startProgram (program, spawnError);
+    if (child < 0)
     {
-        outcome.message = "cannot start " + programText + ": " + errorText (spawnError);
+        outcome.message = "cannot start " + program.string() + ": " + errorText (spawnError);
         return outcome;
     }
 

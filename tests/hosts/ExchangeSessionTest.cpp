@@ -8,7 +8,10 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 
 using namespace quillet::gimp;
 using ::testing::HasSubstr;
@@ -231,4 +234,55 @@ TEST_F (ExchangeSessionTest, TheProgramIsFoundBesideThePluginThenOnThePath)
     EXPECT_EQ (findProgram (base / "bin1", path.c_str()), base / "bin2/quillet-art"); // not executable ones skipped
     EXPECT_FALSE (findProgram (base / "bin1", "relative:bin1").has_value());
     EXPECT_FALSE (findProgram ({}, nullptr).has_value());
+}
+
+TEST_F (ExchangeSessionTest, TheProgramEndsWhenThePluginIsStopped)
+{
+    // GIMP's Cancel button kills the plug-in; the program must not live on.
+    const auto pidFile = record.parent_path() / ("program-" + std::to_string (::getpid()) + ".pid");
+    ::setenv ("QUILLET_STANDIN_PIDFILE", pidFile.c_str(), 1);
+    ::setenv ("QUILLET_STANDIN_DELAY_MS", "20000", 1);
+    const pid_t plugin = ::fork();
+    if (plugin == 0)
+    {
+        run();
+        ::_exit (0);
+    }
+    ASSERT_GT (plugin, 0);
+    std::string text;
+    for (int i = 0; i < 100 && text.empty(); ++i)
+    {
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+        text = readText (pidFile);
+    }
+    ::unsetenv ("QUILLET_STANDIN_PIDFILE");
+    ASSERT_FALSE (text.empty());
+    const int program = std::stoi (text);
+
+    ::kill (plugin, SIGKILL);
+    int status = 0;
+    ::waitpid (plugin, &status, 0);
+
+    // Gone, or a zombie waiting for whoever adopted it.
+    auto running = [program] {
+        const auto stat = readText ("/proc/" + std::to_string (program) + "/stat");
+        const auto close = stat.rfind (')');
+        return close != std::string::npos && close + 2 < stat.size() && stat[close + 2] != 'Z';
+    };
+    for (int i = 0; i < 60 && running(); ++i)
+        std::this_thread::sleep_for (std::chrono::milliseconds (50));
+    EXPECT_FALSE (running());
+    fs::remove (pidFile);
+}
+
+TEST_F (ExchangeSessionTest, AProgramThatCannotStartIsReported)
+{
+    std::string error;
+    auto folder = ExchangeFolder::open (folderPath, error);
+    ASSERT_TRUE (folder.has_value()) << error;
+    const auto outcome = runSession (*folder, folderPath.parent_path() / "no-such-program", smallRgb(), std::nullopt, {});
+    EXPECT_EQ (outcome.kind, SessionOutcome::Kind::failed);
+    EXPECT_THAT (outcome.message, HasSubstr ("cannot start"));
+    EXPECT_THAT (outcome.message, HasSubstr ("No such file"));
+    EXPECT_TRUE (noExchangeFileLeft());
 }

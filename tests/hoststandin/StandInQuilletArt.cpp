@@ -10,7 +10,8 @@
 //   crash     abort()
 // QUILLET_STANDIN_RECORD names a folder that receives copies of the files it
 // was handed and "seen.txt" (arguments, folder mode, the request's header).
-// QUILLET_STANDIN_DELAY_MS waits before acting.
+// QUILLET_STANDIN_DELAY_MS waits before acting; QUILLET_STANDIN_PIDFILE receives
+// its process id first.
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -84,6 +86,8 @@ int main (int argc, char** argv)
         return 2;
     const fs::path folder = fs::path (dataHome) / "NuvoraCommon";
     const std::string mode = std::getenv ("QUILLET_STANDIN") != nullptr ? std::getenv ("QUILLET_STANDIN") : "invert";
+    if (const char* pidFile = std::getenv ("QUILLET_STANDIN_PIDFILE"))
+        std::ofstream (pidFile) << ::getpid() << "\n";
     if (const char* delay = std::getenv ("QUILLET_STANDIN_DELAY_MS"))
         std::this_thread::sleep_for (std::chrono::milliseconds (std::atoi (delay)));
 
