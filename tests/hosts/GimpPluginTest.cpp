@@ -5,6 +5,7 @@
 #include "tests/hosts/GimpBatch.h"
 
 #include <gmock/gmock.h>
+#include <lcms2.h>
 
 using namespace quillet::test;
 using ::testing::HasSubstr;
@@ -221,4 +222,48 @@ TEST_F (GimpPluginTest, ANonInteractiveCallWithoutAnyActionDataIsRefused)
     EXPECT_THAT (run.log, HasSubstr ("QUILLET-FAILED"));
     EXPECT_THAT (run.log, HasSubstr ("needs action data"));
     EXPECT_FALSE (fs::exists (home / "record/seen.txt")); // the program was never started
+}
+
+TEST_F (GimpPluginTest, TheImagesColourProfileTravelsWithThePixels)
+{
+    // A wide-gamut RGB profile of our own, assigned (not converted) in GIMP.
+    const cmsCIExyY white { 0.3127, 0.3290, 1.0 };
+    const cmsCIExyYTRIPLE primaries { { 0.64, 0.33, 1.0 }, { 0.21, 0.71, 1.0 }, { 0.15, 0.06, 1.0 } };
+    cmsToneCurve* gamma = cmsBuildGamma (nullptr, 2.2);
+    cmsToneCurve* curves[3] { gamma, gamma, gamma };
+    cmsHPROFILE profile = cmsCreateRGBProfile (&white, &primaries, curves);
+    ASSERT_NE (profile, nullptr);
+    cmsMLU* description = cmsMLUalloc (nullptr, 1);
+    cmsMLUsetASCII (description, "en", "US", "Quillet test wide RGB");
+    cmsWriteTag (profile, cmsSigProfileDescriptionTag, description);
+    cmsMLUfree (description);
+    ASSERT_TRUE (cmsSaveProfileToFile (profile, (home / "wide.icc").c_str()));
+    cmsCloseProfile (profile);
+    cmsFreeToneCurve (gamma);
+    const auto photo = gradientPicture (32, 24, 3, false);
+    ASSERT_TRUE (writePicture (home / "in.png", photo));
+
+    const auto icc = readText (home / "wide.icc");
+    std::string byteVector = "#(";
+    for (char c : icc)
+        byteVector += std::to_string ((unsigned) (uint8_t) c) + " ";
+    byteVector += ")";
+    std::string scheme = prelude;
+    scheme += "(let ((image (open-picture " + schemeString ((home / "in.png").string()) + ")))\n"
+              "  (gimp-image-set-color-profile image " + std::to_string (icc.size()) + " " + byteVector + ")\n"
+              "  (quillet image RUN-NONINTERACTIVE \"<replay/>\"))\n";
+    const auto run = home.run (scheme);
+
+    ASSERT_THAT (run.log, HasSubstr ("QUILLET-APPLIED")) << run.log;
+    const auto seen = readText (home / "record/seen.txt");
+    EXPECT_THAT (seen, HasSubstr ("profile " + std::to_string (icc.size()) + "\n")) << seen;
+    // The pixels are the image's own values in its own space, not converted to sRGB.
+    const auto pixels = readText (home / "record/pixels.bin");
+    ASSERT_EQ (pixels.size(), photo.samples.size());
+    for (size_t i = 0; i < pixels.size(); ++i)
+        ASSERT_EQ ((uint8_t) pixels[i], photo.samples[i]) << i;
+
+    // Without a profile of its own the block is empty.
+    ASSERT_THAT (filter (home / "in.png", home / "out.png", false).log, HasSubstr ("QUILLET-APPLIED"));
+    EXPECT_THAT (readText (home / "record/seen.txt"), HasSubstr ("profile 0\n"));
 }
