@@ -27,6 +27,9 @@ constexpr int32_t appliedMarker = 32;
 constexpr const char* hostDocumentName = "Quillet Art";
 /** The rectangle fields of the request are 16-bit. */
 constexpr int largestSide = 32767;
+/** Quillet Art's working image holds at most 1 GiB of 4-byte pixels; a larger
+    request is refused there, so it is not written at all. */
+constexpr int64_t largestPixelCount = (int64_t (1) << 30) / 4;
 
 /** How a drawable travels: the mode numbers of the Photoshop plug-in
     interface, the plane count and the sample size. */

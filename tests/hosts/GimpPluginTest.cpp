@@ -267,3 +267,19 @@ TEST_F (GimpPluginTest, TheImagesColourProfileTravelsWithThePixels)
     ASSERT_THAT (filter (home / "in.png", home / "out.png", false).log, HasSubstr ("QUILLET-APPLIED"));
     EXPECT_THAT (readText (home / "record/seen.txt"), HasSubstr ("profile 0\n"));
 }
+
+TEST_F (GimpPluginTest, ALayerWiderThanTheExchangeCarriesIsRefusedBeforeAnythingIsWritten)
+{
+    std::string scheme = prelude;
+    scheme += "(let* ((image (car (gimp-image-new 32768 2 RGB)))\n"
+              "       (layer (car (gimp-layer-new image 32768 2 RGB-IMAGE \"wide\" 100 LAYER-MODE-NORMAL))))\n"
+              "  (gimp-image-insert-layer image layer 0 0)\n"
+              "  (quillet image RUN-NONINTERACTIVE \"<replay/>\"))\n";
+
+    const auto run = home.run (scheme);
+
+    EXPECT_THAT (run.log, HasSubstr ("QUILLET-FAILED"));
+    EXPECT_THAT (run.log, HasSubstr ("up to 32767 pixels a side and 268 megapixels; this layer is 32768 x 2."));
+    EXPECT_FALSE (fs::exists (home / "record/seen.txt"));
+    EXPECT_FALSE (exchangeFilesLeft());
+}

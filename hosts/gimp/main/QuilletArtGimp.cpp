@@ -71,9 +71,10 @@ Reply runFilter (GimpRunMode runMode, gint32 image, gint32 drawable, const std::
 
     const int width = gimp_drawable_width (drawable);
     const int height = gimp_drawable_height (drawable);
-    if (width > largestSide || height > largestSide)
+    if (width > largestSide || height > largestSide || (int64_t) width * height > largestPixelCount)
         return { GIMP_PDB_EXECUTION_ERROR, "Quillet Art takes pictures up to " + std::to_string (largestSide)
-                                               + " pixels a side; this layer is " + std::to_string (width) + " x "
+                                               + " pixels a side and " + std::to_string (largestPixelCount / 1000000)
+                                               + " megapixels; this layer is " + std::to_string (width) + " x "
                                                + std::to_string (height) + "." + unchanged };
 
     const bool alpha = gimp_drawable_has_alpha (drawable);
