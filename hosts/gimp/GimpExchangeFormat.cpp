@@ -158,6 +158,16 @@ std::optional<Result> readResult (const uint8_t* data, size_t size, const Reques
     return result;
 }
 
+void keepUnselected (std::vector<uint8_t>& result, const std::vector<uint8_t>& original, const std::vector<uint8_t>& mask,
+                     size_t bytesPerPixel)
+{
+    if (result.size() != original.size() || mask.size() * bytesPerPixel != result.size())
+        return;
+    for (size_t i = 0; i < mask.size(); ++i)
+        if (mask[i] == 0)
+            std::memcpy (result.data() + i * bytesPerPixel, original.data() + i * bytesPerPixel, bytesPerPixel);
+}
+
 std::vector<uint8_t> packPixels (const void* samples, int width, int height, const PixelLayout& layout)
 {
     const auto count = (size_t) width * (size_t) height * (size_t) layout.samplesPerPixel();

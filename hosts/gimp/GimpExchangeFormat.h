@@ -91,6 +91,14 @@ std::vector<uint8_t> packPixels (const void* samples, int width, int height, con
 /** The reverse: the exchange block (rows of rowBytes) to GEGL's samples. */
 std::vector<uint8_t> unpackPixels (const uint8_t* block, int rowBytes, int width, int height, const PixelLayout& layout);
 
+/** Quillet Art has already blended the result through the selection it was
+    sent, so GIMP merges it with no selection of its own (a second blend would
+    make soft edges harder). Only the unselected pixels (m = 0) take the
+    drawable's own samples again, with the full precision the exchange could
+    not carry. Samples are GEGL's (`bytesPerPixel` each); mask one byte a pixel. */
+void keepUnselected (std::vector<uint8_t>& result, const std::vector<uint8_t>& original, const std::vector<uint8_t>& mask,
+                     size_t bytesPerPixel);
+
 /** 0 ... 65535 to the exchange's 0 ... 32768, rounded; and back, clamped. */
 uint16_t toExchangeSample (uint16_t gegl);
 uint16_t fromExchangeSample (uint16_t exchange);

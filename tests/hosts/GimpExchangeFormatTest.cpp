@@ -172,3 +172,18 @@ TEST (GimpExchangeFormat, ShortOrHostileResultsAreRefused)
         EXPECT_FALSE (error.empty()) << c.what;
     }
 }
+
+TEST (GimpExchangeFormat, UnselectedPixelsKeepTheDrawablesOwnSamples)
+{
+    // Two-byte pixels: unselected, partly selected, selected.
+    const std::vector<uint8_t> original { 1, 2, 3, 4, 5, 6 };
+    std::vector<uint8_t> result { 9, 9, 8, 8, 7, 7 };
+    keepUnselected (result, original, { 0, 100, 255 }, 2);
+    EXPECT_THAT (result, ElementsAreArray ({ 1, 2, 8, 8, 7, 7 }));
+
+    // No selection, or sizes that do not match: the result stays.
+    std::vector<uint8_t> unchanged { 9, 9, 8, 8, 7, 7 };
+    keepUnselected (unchanged, original, {}, 2);
+    keepUnselected (unchanged, original, { 0, 0 }, 2);
+    EXPECT_THAT (unchanged, ElementsAreArray ({ 9, 9, 8, 8, 7, 7 }));
+}

@@ -283,3 +283,45 @@ TEST_F (GimpPluginTest, ALayerWiderThanTheExchangeCarriesIsRefusedBeforeAnything
     EXPECT_FALSE (fs::exists (home / "record/seen.txt"));
     EXPECT_FALSE (exchangeFilesLeft());
 }
+
+TEST_F (GimpPluginTest, AFeatheredSelectionIsBlendedOnceNotTwice)
+{
+    // The stand-in blends through the selection as the program does; GIMP's
+    // merge must not blend the partly selected pixels a second time (it did:
+    // up to 55 levels off at m = 141).
+    ::setenv ("QUILLET_STANDIN", "masked", 1);
+    const auto photo = gradientPicture (64, 48, 1, false);
+    ASSERT_TRUE (writePicture (home / "in.png", photo));
+    std::string scheme = prelude;
+    scheme += "(let ((image (open-picture " + schemeString ((home / "in.png").string()) + ")))\n"
+              "  (gimp-image-select-ellipse image CHANNEL-OP-REPLACE 8 6 48 36)\n"
+              "  (gimp-selection-feather image 16)\n"
+              "  (let ((layer (layer-of image)))\n"
+              "    (quillet image RUN-NONINTERACTIVE \"<replay/>\")\n"
+              "    (if (and (= (car (gimp-selection-is-empty image)) 0) (= (car (gimp-image-get-channels image)) 0)\n"
+              "             (= (layer-of image) layer))\n"
+              "        (gimp-message \"SELECTION-AND-LAYER-KEPT\")))\n"
+              "  (save-picture image " + schemeString ((home / "out.png").string()) + "))\n";
+
+    const auto run = home.run (scheme);
+
+    ASSERT_THAT (run.log, HasSubstr ("QUILLET-APPLIED")) << run.log;
+    // The selection was set aside for the merge only, and nothing of that is left.
+    EXPECT_THAT (run.log, HasSubstr ("SELECTION-AND-LAYER-KEPT"));
+    const auto mask = readText (home / "record/mask.bin");
+    const auto result = readPicture (home / "out.png");
+    ASSERT_EQ (mask.size(), 64u * 48u);
+    ASSERT_EQ (result.samples.size(), photo.samples.size());
+    int partly = 0, worst = 0;
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            const int m = (uint8_t) mask[(size_t) y * 64 + (size_t) x];
+            const int before = photo.at (x, y, 0);
+            const int expected = before + ((255 - before) - before) * m / 255;
+            partly += m > 0 && m < 255;
+            worst = std::max (worst, std::abs (result.at (x, y, 0) - expected));
+        }
+    EXPECT_GT (partly, 300); // the feather made a wide ring of partly selected pixels
+    EXPECT_LE (worst, 2);
+}

@@ -3,6 +3,7 @@
 // own behaviour (files, waiting, checking the result, writing back) is tested
 // without the real program. QUILLET_STANDIN picks what it does:
 //   invert    apply: every colour sample inverted, alpha kept (default)
+//   masked    like invert, then put through the selection it was sent, as the program does
 //   truncate  apply, with the file cut in the middle of the pixel block
 //   short     apply, with a pixel block one byte shorter than the request's
 //   refuse    exit 174 without writing anything
@@ -156,12 +157,21 @@ int main (int argc, char** argv)
                 const size_t at = (size_t) y * (size_t) rowBytes + (size_t) (x * samples + c) * (sixteen ? 2 : 1);
                 if (sixteen)
                 {
-                    const int out = 32768 - (result[at] | result[at + 1] << 8);
+                    int out = 32768 - (result[at] | result[at + 1] << 8);
+                    if (mode == "masked" && ! mask.empty())
+                    {
+                        const int m = mask[(size_t) y * (size_t) width + (size_t) x], before = 32768 - out;
+                        out = before + (out - before) * m / 255;
+                    }
                     result[at] = (uint8_t) out;
                     result[at + 1] = (uint8_t) (out >> 8);
                 }
                 else
-                    result[at] = (uint8_t) (255 - result[at]);
+                {
+                    const int before = result[at];
+                    const int m = mode == "masked" && ! mask.empty() ? mask[(size_t) y * (size_t) width + (size_t) x] : 255;
+                    result[at] = (uint8_t) (before + ((255 - before) - before) * m / 255);
+                }
             }
 
     std::vector<uint8_t> file;

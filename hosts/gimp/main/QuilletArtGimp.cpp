@@ -57,6 +57,43 @@ std::optional<std::string> keptActionData()
     return data.empty() ? std::nullopt : std::optional<std::string> (data);
 }
 
+/** The result into the drawable as one undo step. The program has already
+    blended it through the selection, so GIMP merges it with the selection set
+    aside for the moment (inside the same undo step) instead of blending again. */
+void writeBack (gint32 image, gint32 drawable, const Babl* format, const std::vector<uint8_t>& samples, bool selected)
+{
+    const int width = gimp_drawable_width (drawable);
+    const int height = gimp_drawable_height (drawable);
+    gimp_image_undo_group_start (image);
+    gint32 savedSelection = -1;
+    if (selected)
+    {
+        savedSelection = gimp_selection_save (image);
+        gimp_selection_none (image);
+    }
+    GeglBuffer* shadow = gimp_drawable_get_shadow_buffer (drawable);
+    gegl_buffer_set (shadow, GEGL_RECTANGLE (0, 0, width, height), 0, format, samples.data(), GEGL_AUTO_ROWSTRIDE);
+    g_object_unref (shadow);
+    gimp_drawable_merge_shadow (drawable, TRUE);
+    gimp_drawable_update (drawable, 0, 0, width, height);
+    if (savedSelection != -1)
+    {
+        gimp_image_select_item (image, GIMP_CHANNEL_OP_REPLACE, savedSelection);
+        gimp_image_remove_channel (image, savedSelection);
+        // Saving the selection made its copy the active drawable; the user's comes back.
+        if (gimp_item_is_layer_mask (drawable))
+        {
+            gimp_image_set_active_layer (image, gimp_layer_from_mask (drawable));
+            gimp_layer_set_edit_mask (gimp_layer_from_mask (drawable), TRUE);
+        }
+        else if (gimp_item_is_layer (drawable))
+            gimp_image_set_active_layer (image, drawable);
+        else if (gimp_item_is_channel (drawable))
+            gimp_image_set_active_channel (image, drawable);
+    }
+    gimp_image_undo_group_end (image);
+}
+
 struct Reply
 {
     GimpPDBStatusType status = GIMP_PDB_SUCCESS;
@@ -100,13 +137,14 @@ Reply runFilter (GimpRunMode runMode, gint32 image, gint32 drawable, const std::
     request.height = height;
     request.layout = layout;
     request.rowBytes = width * layout.bytesPerPixel();
+    // GEGL's samples have the same size as the exchange's; kept for the unselected pixels.
+    std::vector<uint8_t> original ((size_t) request.rowBytes * (size_t) height);
     {
-        std::vector<uint8_t> samples ((size_t) request.rowBytes * (size_t) height);
         GeglBuffer* buffer = gimp_drawable_get_buffer (drawable);
-        gegl_buffer_get (buffer, GEGL_RECTANGLE (0, 0, width, height), 1.0, format, samples.data(),
+        gegl_buffer_get (buffer, GEGL_RECTANGLE (0, 0, width, height), 1.0, format, original.data(),
                          GEGL_AUTO_ROWSTRIDE, GEGL_ABYSS_NONE);
         g_object_unref (buffer);
-        request.pixels = packPixels (samples.data(), width, height, layout);
+        request.pixels = packPixels (original.data(), width, height, layout);
     }
     if (! gimp_selection_is_empty (image))
     {
@@ -137,13 +175,9 @@ Reply runFilter (GimpRunMode runMode, gint32 image, gint32 drawable, const std::
     if (! gimp_item_is_valid (drawable) || gimp_drawable_width (drawable) != width || gimp_drawable_height (drawable) != height)
         return { GIMP_PDB_EXECUTION_ERROR, "The layer changed while Quillet Art was open." + std::string (unchanged) };
 
-    const auto samples = unpackPixels (outcome.result.pixels.data(), request.rowBytes, width, height, layout);
-    GeglBuffer* shadow = gimp_drawable_get_shadow_buffer (drawable);
-    gegl_buffer_set (shadow, GEGL_RECTANGLE (0, 0, width, height), 0, format, samples.data(), GEGL_AUTO_ROWSTRIDE);
-    g_object_unref (shadow);
-    // One undo step; GIMP applies it through the selection.
-    gimp_drawable_merge_shadow (drawable, TRUE);
-    gimp_drawable_update (drawable, 0, 0, width, height);
+    auto samples = unpackPixels (outcome.result.pixels.data(), request.rowBytes, width, height, layout);
+    keepUnselected (samples, original, request.mask, (size_t) layout.bytesPerPixel());
+    writeBack (image, drawable, format, samples, ! request.mask.empty());
     if (runMode != GIMP_RUN_NONINTERACTIVE)
         gimp_displays_flush();
 
