@@ -224,8 +224,8 @@ void GenericAppComponent::buttonClicked (juce::Button* button)
         closePreferences();
     else if (name == "pluginQuitAlertApplyButton" && isHostSession())
         saveOrApply();
-    else if (name == "pluginQuitAlertQuitButton" && isHostSession())
-        juce::JUCEApplicationBase::quit();
+    else if (name == "pluginQuitAlertQuitButton" && isHostSession() && quitForHost)
+        quitForHost();
 }
 
 void GenericAppComponent::buttonStateChanged (juce::Button* button)

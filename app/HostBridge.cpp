@@ -17,6 +17,27 @@ namespace exchange = quillet::platform::exchange;
 namespace hx = quillet::app::hostexchange;
 namespace hl = quillet::app::hostlaunch;
 
+namespace
+{
+/** Where the host's selection leaves a pixel wholly alone (mask 255) the
+    host gets its own pixel back exactly: composing a see-through pixel over
+    the result would otherwise mix the two there. */
+void restoreUnselected (SxImageRgbaBytes& full, const SxImageRgbaBytes& working, const SxImageAlphaByte& mask)
+{
+    const int width = juce::jmin (full.width, working.width, mask.width);
+    const int height = juce::jmin (full.height, working.height, mask.height);
+    for (int y = 0; y < height; ++y)
+    {
+        auto* out = full.getLine (y);
+        const auto* in = working.getLine (y);
+        const auto* m = mask.getLine (y);
+        for (int x = 0; x < width; ++x)
+            if (m[x] == 255)
+                std::memcpy (out + x * 4, in + x * 4, 4);
+    }
+}
+} // namespace
+
 HostBridge::HostBridge (const hl::Launch& launchToUse, const juce::File& dataRootToUse)
     : launch (launchToUse), dataRoot (dataRootToUse), hostKind (launchToUse.hostKind)
 {
@@ -171,6 +192,8 @@ bool HostBridge::writeExchangeResult (SxImageRgbaBytes& full, const SxImageRgbaB
     if (mask != nullptr)
         compositeThroughMask (&full, &working, mask);
     multiplyAlpha (&full, &working);
+    if (mask != nullptr)
+        restoreUnselected (full, working, *mask);
     // The host reads exactly its own size back.
     if (full.width != width || full.height != height)
     {

@@ -2,6 +2,7 @@
 
 #include "app/GenericApplication.h"
 #include "app/HostLaunch.h"
+#include "app/HostReplay.h"
 #include "app/OpenCommandLine.h"
 #include "app/RenderCommand.h"
 #include "app/RenderCommandOptions.h"
@@ -83,9 +84,13 @@ int runProgram (int argc, char* argv[], const juce::String& applicationName,
             break;
     }
 
-    // Without a display the framework would die making the first window.
+    // Without a display the framework would die making the first window;
+    // a host's replay needs none.
     if (! platform::canOpenDisplay())
     {
+        if (launch.isHostLaunch())
+            if (const auto replayed = replayWithoutWindow (launch))
+                return *replayed;
         GenericApplication::setInstanceChannel (nullptr);
         std::fprintf (stderr, "%s\n", noDisplayMessage);
         return 1;

@@ -35,7 +35,7 @@ protected:
 
     juce::File file (const char* name) const { return folder.getChildFile (name); }
 
-    /** An 8 x 6 RGBA request (alpha 200 in the two left columns) with a selection
+    /** An 8 x 6 RGBA request (alpha 200 in the left half, in and out of the selection) with a selection
         of the left three columns. */
     hx::HostRequest request() const
     {
@@ -58,7 +58,7 @@ protected:
                 p[0] = (uint8_t) (x * 30);
                 p[1] = (uint8_t) (y * 40);
                 p[2] = 90;
-                p[3] = x < 2 ? 200 : 255; // see-through only inside the selection
+                p[3] = x < 4 ? 200 : 255;
                 r.mask[(size_t) y * 8 + (size_t) x] = x < 3 ? 255 : 0;
             }
         return r;
@@ -134,8 +134,8 @@ TEST_F (HostBridgeTest, ApplyHandsBackTheResultInsideTheSelectionAndTheHostsPixe
             SCOPED_TRACE (testing::Message() << x << ", " << y);
             if (x < 3) // selected: the result, with the host's transparency
                 EXPECT_EQ (std::vector<uint8_t> (&result->pixels[at], &result->pixels[at] + 4),
-                           (std::vector<uint8_t> { 255, 255, 255, (uint8_t) (x < 2 ? 200 : 255) }));
-            else // outside: exactly what the host sent
+                           (std::vector<uint8_t> { 255, 255, 255, 200 }));
+            else // outside: exactly what the host sent, see-through or not
                 EXPECT_EQ (std::vector<uint8_t> (&result->pixels[at], &result->pixels[at] + 4),
                            std::vector<uint8_t> (&sent.pixels[at], &sent.pixels[at] + 4));
         }

@@ -3,7 +3,8 @@
 // photo untouched outside it, requests that cannot be used end with 174 and
 // nothing written, Affinity Photo finds its container, a host launch runs
 // its own session beside an open window, and Lightroom and Photos get their
-// photo rewritten when the user applies (Ctrl+S, through the X server).
+// photo rewritten when the user applies (Ctrl+S, through the X server); a
+// replay also runs where no display can be opened.
 // QUILLET_TEST_RUN_SERIAL: it types into the one display's windows.
 #include "app/HostBridge.h"
 #include "app/HostExchangeFormat.h"
@@ -392,4 +393,39 @@ TEST_F (HostSession, PhotosGetsThePhotoAndItsAdjustmentDataBack)
         written.readBinary (in);
     }
     EXPECT_FLOAT_EQ (written.getValue ("strokeLength").getFloatValue(), 0.75f);
+}
+
+TEST_F (HostSession, AReplayNeedsNoDisplay)
+{
+    const juce::String display (std::getenv ("DISPLAY"));
+    ::unsetenv ("DISPLAY");
+    const auto png = work.getChildFile ("headless.png");
+    const auto replay = host ({ "--host", "photoshop", "--image", photoFile.getFullPathName(), "--mask", "ellipse",
+                                "--action-data", recordedAction().getFullPathName(), "--result-png", png.getFullPathName() });
+    exchange.deleteRecursively();
+    const auto interactive = host ({ "--host", "photoshop", "--size", "40x30" });
+    ::setenv ("DISPLAY", display.toRawUTF8(), 1);
+
+    EXPECT_TRUE (replay.applied()) << replay.output;
+    EXPECT_EQ (replay.exitStatus(), 0) << replay.output;
+    DecodedImage sent, result;
+    ASSERT_TRUE (quillet::platform::ImageDecoder::decode (photoFile, sent).wasOk());
+    ASSERT_TRUE (quillet::platform::ImageDecoder::decode (png, result).wasOk());
+    int changedInside = 0, changedOutside = 0;
+    for (int y = 0; y < photoHeight; ++y)
+        for (int x = 0; x < photoWidth; ++x)
+        {
+            const auto at = ((size_t) y * photoWidth + (size_t) x) * 4;
+            const bool same = std::equal (&sent.rgba[at], &sent.rgba[at] + 4, &result.rgba[at]);
+            const auto d = ellipseDistance (x, y, photoWidth, photoHeight);
+            changedInside += d < 0.8 && ! same ? 1 : 0;
+            changedOutside += d > 1.15 && ! same ? 1 : 0;
+        }
+    EXPECT_GT (changedInside, 1000);
+    EXPECT_EQ (changedOutside, 0);
+
+    // An interactive session does need the window: the usual message, nothing written.
+    EXPECT_FALSE (interactive.applied()) << interactive.output;
+    EXPECT_EQ (interactive.exitStatus(), 1) << interactive.output;
+    EXPECT_TRUE (interactive.output.contains ("cannot open a display")) << interactive.output;
 }

@@ -152,6 +152,9 @@ protected:
 TEST_F (HostWindow, TheHostsPictureShowsWithApplyAndAChangeReachesOnlyTheSelection)
 {
     EXPECT_EQ (component().getHostKind(), hl::photoshopHost);
+    EXPECT_TRUE (component().isHostKind (hl::anyHost));
+    EXPECT_TRUE (component().isHostKind (hl::photoshopHost));
+    EXPECT_FALSE (component().isHostKind (hl::lightroomHost));
     EXPECT_EQ (component().getLayout()->getPhotoButton(), nullptr);
     auto* apply = dynamic_cast<juce::TextButton*> (&component().getLayout()->getSaveButton());
     ASSERT_NE (apply, nullptr);
@@ -252,4 +255,39 @@ TEST_F (HostWindow, AFolderInTheResultsPlaceIsAnAlertAndNoMarker)
     EXPECT_EQ (quits, 0);
     EXPECT_FALSE (file (hx::dataFileName).exists());
     EXPECT_TRUE (dismissAlert ("applyFailedAlert"));
+}
+
+namespace
+{
+class PhotosWindow : public MainWindowTest
+{
+};
+} // namespace
+
+TEST_F (PhotosWindow, PathsFromThePhotosExtensionTurnTheSessionIntoPhotos)
+{
+    EXPECT_FALSE (component().isHostKind (hl::anyHost));
+    const auto plugin = juce::File (testRootFolder()).getChildFile ("Containers").getChildFile ("x.PhotosPlugin");
+    ASSERT_TRUE (plugin.createDirectory());
+    const auto photo = plugin.getChildFile ("photo.png");
+    juce::Image pixels (juce::Image::RGB, 40, 30, true);
+    pixels.clear (pixels.getBounds(), juce::Colours::teal);
+    {
+        juce::FileOutputStream out (photo);
+        ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (pixels, out));
+    }
+    const auto data = plugin.getChildFile ("photo.photosData"); // not there yet: the first edit
+
+    // Its place in the list does not keep the photo from opening.
+    component().openFiles ({ data.getFullPathName(), photo.getFullPathName() });
+    waitForPreview();
+    EXPECT_EQ (component().getHostKind(), hl::photosHost);
+    EXPECT_EQ (component().getImageFile(), photo);
+    ASSERT_NE (component().getHostBridge(), nullptr);
+    EXPECT_EQ (component().getHostBridge()->getPhotosDataFile(), data);
+    auto* apply = dynamic_cast<juce::TextButton*> (&component().getLayout()->getSaveButton());
+    ASSERT_NE (apply, nullptr);
+    EXPECT_EQ (apply->getButtonText(), "Apply to Photo");
+    EXPECT_EQ (apply->getTooltip(), "Apply your image back to Photos.");
+    EXPECT_TRUE (apply->isShowing());
 }

@@ -16,6 +16,7 @@
 //   --profile FILE      ICC profile of the host document
 //   --document NAME     host document name (default "Quillet")
 //   --action-data FILE  replay this recorded action (extra data length 4)
+//   --default-action    replay the line-art effect's default settings
 //   --raw FILE          write these bytes as the request instead
 //   --no-flag           do not make the flag file
 //   --no-request        write no request at all
@@ -30,7 +31,10 @@
 // Prints "status: applied", "status: exit N" or "status: timeout", then
 // "exit: N" once the program ended; exit status 0 when applied, 2 when the
 // program ended without applying, 3 on a time-out, 1 on a usage error.
+#include "app/HostBridge.h"
 #include "app/HostExchangeFormat.h"
+#include "layers/QuilletEffect.h"
+#include "presets/SxPropertySet.h"
 #include "app/HostLaunch.h"
 #include "platform/AppFolders.h"
 #include "platform/ImageDecoder.h"
@@ -117,6 +121,7 @@ Options parse (int argc, char** argv)
         else if (a == "--profile") o.profile = value();
         else if (a == "--document") o.document = value();
         else if (a == "--action-data") o.actionData = value();
+        else if (a == "--default-action") o.actionData = "default";
         else if (a == "--raw") o.raw = value();
         else if (a == "--no-flag") o.flag = false;
         else if (a == "--no-request") o.request = false;
@@ -319,7 +324,15 @@ int main (int argc, char** argv)
             sent = makeRequest (o, picture (o));
             writeBytes (path (hx::imageFileName), hx::writeRequest (*sent));
         }
-        if (! o.actionData.empty())
+        if (o.actionData == "default")
+        {
+            QuilletEffect effect;
+            SxPropertySet settings;
+            effect.saveSettings (settings, false, 0);
+            const auto text = HostBridge::actionDataText (settings, effect.getTypeName()).toStdString();
+            writeBytes (path (hx::actionDataFileName), std::vector<uint8_t> (text.begin(), text.end()));
+        }
+        else if (! o.actionData.empty())
             writeBytes (path (hx::actionDataFileName), readBytes (o.actionData));
         if (o.flag)
             writeBytes (path (hx::flagFileName), {});
