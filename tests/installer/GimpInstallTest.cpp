@@ -93,6 +93,9 @@ TEST_F (GimpInstallTest, GimpStartedWithTheInstalledHomeFindsQuilletArt)
     if (::system ("command -v gimp-2.10 >/dev/null") != 0)
         GTEST_FAIL() << "GIMP 2.10 is not installed (package gimp)";
 
+    if (! fs::exists (fs::path (QUILLET_INSTALLER_BUNDLE) / "Nuvora-GIMP/quillet-art-gimp/quillet-art-gimp"))
+        GTEST_SKIP() << "built without the GIMP plug-in (QUILLET_GIMP_PLUGIN=OFF)";
+
     // The staged bundle, installed by the installer's own program.
     const std::string install = std::string ("'") + QUILLET_INSTALLER_PATH + "' --install-helper user --bundle '"
                                 + QUILLET_INSTALLER_BUNDLE + "' --user-home '" + home.string() + "' >'"
