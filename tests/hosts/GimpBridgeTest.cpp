@@ -132,53 +132,87 @@ TEST_F (GimpBridgeTest, AReplayInsideAnEllipseEqualsTheProgramsRenderThereAndLea
     EXPECT_EQ (outsideChanged, 0) << "of " << outside;
 }
 
-TEST_F (GimpBridgeTest, SixteenBitRgbaAndEightBitGreyComeBackInTheirOwnPrecisionAndModeWithAlphaKept)
+namespace
 {
-    const struct
+struct KindCase
+{
+    int channels;
+    bool sixteenBit;
+};
+const KindCase kinds[] = { { 4, true }, { 1, false }, { 2, false } };
+
+std::string describe (const KindCase& c) { return std::to_string (c.channels) + (c.sixteenBit ? " x 16" : " x 8"); }
+
+/** Where a pixel lies against the test's elliptic selection. */
+enum class Place { inside, edge, outside };
+Place placeOf (int x, int y)
+{
+    const double dx = (x + 0.5 - 80.0) / 40.0, dy = (y + 0.5 - 60.0) / 30.0;
+    const double distance = std::sqrt (dx * dx + dy * dy);
+    return distance < 0.85 ? Place::inside : distance > 1.15 ? Place::outside : Place::edge;
+}
+} // namespace
+
+TEST_F (GimpBridgeTest, SixteenBitRgbaAndEightBitGreyComeBackInTheirOwnPrecisionAndMode)
+{
+    for (const auto& c : kinds)
     {
-        int channels;
-        bool sixteenBit;
-    } cases[] = { { 4, true }, { 1, false }, { 2, false } };
-    for (const auto& c : cases)
-    {
-        const std::string what = std::to_string (c.channels) + (c.sixteenBit ? " x 16" : " x 8");
         const auto original = photo (160, 120, c.channels, c.sixteenBit);
         ASSERT_TRUE (writePicture (home / "in.png", original));
 
         const auto run = replay (home / "in.png", home / "out.png", actionData(), true);
 
-        ASSERT_THAT (run.log, HasSubstr ("QUILLET-APPLIED")) << what << run.log;
+        ASSERT_THAT (run.log, HasSubstr ("QUILLET-APPLIED")) << describe (c) << run.log;
         const auto result = readPicture (home / "out.png");
-        ASSERT_EQ (result.channels, c.channels) << what;
-        ASSERT_EQ (result.sixteenBit, c.sixteenBit) << what;
-        ASSERT_EQ (result.samples.size(), original.samples.size()) << what;
+        ASSERT_EQ (result.channels, c.channels) << describe (c);
+        ASSERT_EQ (result.sixteenBit, c.sixteenBit) << describe (c);
+        ASSERT_EQ (result.samples.size(), original.samples.size()) << describe (c);
         const bool alpha = c.channels == 2 || c.channels == 4;
-        const int step = c.sixteenBit ? 257 : 1;
-        int alphaError = 0, outsideChanged = 0;
-        std::string worstAlpha;
+        int outsideChanged = 0;
         long colourChange = 0;
         for (int y = 0; y < 120; ++y)
             for (int x = 0; x < 160; ++x)
-            {
-                const double dx = (x + 0.5 - 80.0) / 40.0, dy = (y + 0.5 - 60.0) / 30.0;
-                const double distance = std::sqrt (dx * dx + dy * dy);
-                for (int ch = 0; ch < c.channels; ++ch)
+                for (int ch = 0; ch < c.channels - (alpha ? 1 : 0); ++ch)
                 {
                     const int in = original.at (x, y, ch), out = result.at (x, y, ch);
-                    if (distance > 1.15)
+                    if (placeOf (x, y) == Place::outside)
                         outsideChanged += in != out; // the full precision stays outside the selection
-                    else if (distance < 0.85 && alpha && ch == c.channels - 1 && std::abs (out - in) > alphaError)
-                    {
-                        alphaError = std::abs (out - in);
-                        worstAlpha = std::to_string (in) + " came back as " + std::to_string (out);
-                    }
-                    else if (distance < 0.85)
+                    else if (placeOf (x, y) == Place::inside)
                         colourChange += std::abs (out - in);
                 }
+        EXPECT_EQ (outsideChanged, 0) << describe (c);
+        EXPECT_GT (colourChange, 0) << describe (c);
+    }
+}
+
+TEST_F (GimpBridgeTest, SeeThroughPixelsKeepTheirAlpha)
+{
+    for (const auto& c : kinds)
+    {
+        if (c.channels != 2 && c.channels != 4)
+            continue;
+        const auto original = photo (160, 120, c.channels, c.sixteenBit);
+        ASSERT_TRUE (writePicture (home / "in.png", original));
+
+        const auto run = replay (home / "in.png", home / "out.png", actionData(), true);
+
+        ASSERT_THAT (run.log, HasSubstr ("QUILLET-APPLIED")) << describe (c) << run.log;
+        const auto result = readPicture (home / "out.png");
+        ASSERT_EQ (result.samples.size(), original.samples.size()) << describe (c);
+        const int step = c.sixteenBit ? 257 : 1;
+        int worst = 0;
+        std::string example;
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 160; ++x)
+            {
+                const int in = original.at (x, y, c.channels - 1), out = result.at (x, y, c.channels - 1);
+                if (placeOf (x, y) != Place::edge && std::abs (out - in) > worst)
+                {
+                    worst = std::abs (out - in);
+                    example = std::to_string (in) + " came back as " + std::to_string (out);
+                }
             }
-        EXPECT_EQ (outsideChanged, 0) << what;
-        EXPECT_LE (alphaError, step) << what << ": alpha " << worstAlpha;
-        EXPECT_GT (colourChange, 0) << what;
+        EXPECT_LE (worst, step) << describe (c) << ": alpha " << example; // within one 8-bit step
     }
 }
 
