@@ -2,6 +2,8 @@
 // question before replacing, the background writer (formats read back,
 // failures reported, order kept, nothing lost on the way out) and the whole
 // flow from the Save button in the real window.
+// QUILLET_TEST_RUN_SERIAL: it checks which component has the keyboard
+// focus, which another test's window opening at the same time takes.
 #include "app/ImageSavePanel.h"
 #include "app/ImageWriteQueue.h"
 #include "platform/ImageDecoder.h"

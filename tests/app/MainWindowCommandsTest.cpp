@@ -1,5 +1,7 @@
 // The real window's commands, menus, keys, drops and panel toggle, driven
 // through the command manager and the window's own key dispatch.
+// QUILLET_TEST_RUN_SERIAL: it checks which component has the keyboard
+// focus, which another test's window opening at the same time takes.
 #include "app/AppCommands.h"
 #include "app/AppSettingsKeys.h"
 #include "app/GenericAppDocument.h"
