@@ -165,6 +165,8 @@ void AppDelegate::queryDidUpdate()
 void AppDelegate::initalGatherComplete (std::vector<DesktopApplication> results)
 {
     discoveredHosts = hostDiscovery::destinationsFrom (results);
+    if (const auto gimp = hostDiscovery::findGimp (results, std::getenv ("PATH")))
+        discoveredHosts.push_back (*gimp);
     gatherComplete = true;
     rebuildDestinationLists();
     if (currentStep <= 2)

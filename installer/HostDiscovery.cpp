@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <system_error>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -58,6 +59,11 @@ std::vector<fs::path> applicationFolders()
 
 std::optional<std::string> readDesktopEntryName (const fs::path& file)
 {
+    return readDesktopEntryValue (file, "Name");
+}
+
+std::optional<std::string> readDesktopEntryValue (const fs::path& file, const std::string& key)
+{
     std::error_code error;
     const auto size = fs::file_size (file, error);
     if (error || size > largestDesktopFile)
@@ -76,10 +82,10 @@ std::optional<std::string> readDesktopEntryName (const fs::path& file)
         if (! inEntryGroup)
             continue;
         const auto equals = text.find ('=');
-        if (equals != std::string::npos && trimmed (text.substr (0, equals)) == "Name")
+        if (equals != std::string::npos && trimmed (text.substr (0, equals)) == key)
         {
-            const auto name = trimmed (text.substr (equals + 1));
-            return name.empty() ? std::nullopt : std::optional<std::string> (name);
+            const auto value = trimmed (text.substr (equals + 1));
+            return value.empty() ? std::nullopt : std::optional<std::string> (value);
         }
     }
     return std::nullopt;
@@ -100,7 +106,9 @@ std::vector<DesktopApplication> findDesktopApplications (const std::vector<fs::p
             auto relative = it->path().lexically_relative (folder).string();
             relative.resize (relative.size() - std::string (".desktop").size());
             std::replace (relative.begin(), relative.end(), '/', '-');
-            inFolder.push_back ({ relative, readDesktopEntryName (it->path()).value_or (""), it->path() });
+            const auto exec = readDesktopEntryValue (it->path(), "Exec").value_or ("");
+            const auto program = fs::path (exec.substr (0, exec.find_first_of (" \t"))).filename().string();
+            inFolder.push_back ({ relative, readDesktopEntryName (it->path()).value_or (""), it->path(), program });
         }
         std::sort (inFolder.begin(), inFolder.end(),
                    [] (const DesktopApplication& a, const DesktopApplication& b) { return a.path < b.path; });
@@ -135,5 +143,30 @@ std::vector<HostDestination> destinationsFrom (const std::vector<DesktopApplicat
                 && paths.insert (application.path.string()).second)
                 destinations.push_back ({ application.path.stem().string(), application.path.string() });
     return destinations;
+}
+std::optional<HostDestination> findGimp (const std::vector<DesktopApplication>& applications, const char* pathVariable)
+{
+    constexpr const char* program = "gimp-2.10";
+    for (const auto& application : applications)
+        if (application.program == program)
+            return HostDestination { gimpName, application.path.string() };
+
+    const std::string path = pathVariable != nullptr ? pathVariable : "";
+    size_t start = 0;
+    while (start <= path.size())
+    {
+        const auto end = std::min (path.find (':', start), path.size());
+        const fs::path candidate = fs::path (path.substr (start, end - start)) / program;
+        std::error_code error;
+        if (candidate.is_absolute() && fs::is_regular_file (candidate, error) && ::access (candidate.c_str(), X_OK) == 0)
+            return HostDestination { gimpName, candidate.string() };
+        start = end + 1;
+    }
+    return std::nullopt;
+}
+
+bool isGimpInstalled()
+{
+    return findGimp (findDesktopApplications (applicationFolders()), std::getenv ("PATH")).has_value();
 }
 } // namespace quillet::installer::hostDiscovery

@@ -73,8 +73,12 @@ InstallRoots HelperArguments::roots() const
     if (scope == TargetScope::system)
         roots.systemRoot = destRoot.empty() ? std::filesystem::path ("/") : destRoot;
     else
+    {
         roots.userDataHome = userHome.empty() ? std::filesystem::path (platform::userDataRoot().getFullPathName().toStdString())
                                               : InstallRoots::dataHomeBelow (userHome);
+        roots.userConfigHome = userHome.empty() ? std::filesystem::path (platform::userConfigRoot().getFullPathName().toStdString())
+                                                : InstallRoots::configHomeBelow (userHome);
+    }
     // The other scope's root stays empty, so none of its targets can be reached.
     if (scope == TargetScope::user)
         roots.systemRoot.clear();

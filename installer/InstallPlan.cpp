@@ -1,5 +1,6 @@
 #include "installer/InstallPlan.h"
 
+#include "installer/HostDiscovery.h"
 #include "installer/InstallFileOps.h"
 #include "installer/InstallTables.h"
 
@@ -60,6 +61,7 @@ namespace
             {
                 copyLightroomFiles();
                 makeAffinityPluginCopies();
+                copyGimpPlugin();
             }
             dropRemovalsReplacedLater();
             return std::move (items);
@@ -159,6 +161,22 @@ namespace
                     copyPlugins (*plugins);
                 }
             }
+        }
+
+        /** Into the user's GIMP 2.10 plug-in folder, when GIMP is installed. */
+        void copyGimpPlugin()
+        {
+            const auto plugins = bundle.visibleItems (bundleNames::gimpPlugins);
+            const auto& configHome = map.roots().userConfigHome;
+            if (plugins.empty() || configHome.empty() || ! hostDiscovery::isGimpInstalled())
+                return;
+            const auto profile = configHome / installTables::gimpProfileFolder;
+            if (! isFolder (profile))
+                for (const auto* folder : installTables::gimpProfileFolders)
+                    add (InstallItem::Action::createFolder, {}, profile / folder);
+            add (InstallItem::Action::createFolder, {}, profile / "plug-ins");
+            for (const auto& item : plugins)
+                add (InstallItem::Action::copy, item, profile / "plug-ins" / item.filename());
         }
 
         void makeSharedAndPerVersionPluginCopies()

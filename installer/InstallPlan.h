@@ -32,7 +32,8 @@ struct InstallItem
     "Nuvora_Plugins", the removal of earlier plug-in copies, and the plug-in
     folders of the Photoshop versions that have no shared folder;
 
-    user: the Lightroom presets and the Affinity Photo plug-in folders.
+    user: the Lightroom presets, the Affinity Photo plug-in folders and, when
+    GIMP 2.10 is installed, its plug-in folder in the user's GIMP profile.
 
     Host folders are looked at when the plan is built: missing ones are left
     out. A removal that a later copy of the same target replaces is left out

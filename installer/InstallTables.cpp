@@ -57,6 +57,13 @@ const std::array<HostPluginFolder, 17> perVersionPluginFolders { {
     { "/Applications/Adobe Photoshop Elements 2023/Support Files/Plug-Ins", "/Applications/Adobe Photoshop Elements 2023/Support Files/Plug-Ins/Nuvora" },
 } };
 
+const char* const gimpProfileFolder = "GIMP/2.10";
+const std::array<const char*, 23> gimpProfileFolders { "backups", "brushes", "curves", "dynamics", "environ", "filters",
+                                                       "fonts", "fractalexplorer", "gfig", "gflare", "gimpressionist",
+                                                       "gradients", "icons", "interpreters", "levels", "modules",
+                                                       "palettes", "patterns", "scripts", "templates", "themes", "tmp",
+                                                       "tool-presets" };
+
 const char* const applicationsFolder = "/Applications/";
 const char* const lightroomPresetsFolder = "~/Library/Application Support/Adobe/Lightroom/External Editor Presets/";
 const char* const sharedPluginParentFolder = "/Library/Application Support/Adobe/Plug-Ins/CC/";

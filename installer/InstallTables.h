@@ -32,6 +32,13 @@ namespace installTables
     extern const char* const sharedPluginParentFolder;  // "/Library/Application Support/Adobe/Plug-Ins/CC/"
     extern const char* const sharedPluginFolder;        // ".../CC/Nuvora_Plugins"
 
+    /** GIMP 2.10's profile below the user's settings folder, and the folders
+        its first start makes there. A profile folder that exists makes GIMP
+        skip that first start, so when the plug-in is the first thing in it
+        these are made too. */
+    extern const char* const gimpProfileFolder;  // "GIMP/2.10"
+    extern const std::array<const char*, 23> gimpProfileFolders;
+
     /** Where the plug-in of an earlier program layout lived; its last
         component names the old copy removed from the shared folder. */
     std::string getAppInstalledPluginPath();
@@ -43,6 +50,8 @@ namespace bundleNames
     constexpr const char* application = "Nuvora-App";
     constexpr const char* plugins = "Nuvora";
     constexpr const char* lightroomPresets = "Nuvora-Lightroom";
+    /** The GIMP plug-in folder(s), each copied into GIMP's plug-in folder. */
+    constexpr const char* gimpPlugins = "Nuvora-GIMP";
     constexpr const char* licence = "softwarelicenseagreement";
     constexpr const char* bundleFolder = "Quillet";
     /** Desktop-entry id and icon name of the installed program. */

@@ -48,6 +48,11 @@ std::filesystem::path InstallRoots::dataHomeBelow (const std::filesystem::path& 
     return home / ".local" / "share";
 }
 
+std::filesystem::path InstallRoots::configHomeBelow (const std::filesystem::path& home)
+{
+    return home / ".config";
+}
+
 InstallTargetMap::InstallTargetMap (InstallRoots roots) : installRoots (std::move (roots)) {}
 
 std::optional<std::filesystem::path> InstallTargetMap::map (const std::string& macPath) const

@@ -14,10 +14,14 @@ struct InstallRoots
     std::filesystem::path systemRoot = "/";
     /** The user's data folder ($XDG_DATA_HOME, or <home>/.local/share). */
     std::filesystem::path userDataHome;
+    /** The user's settings folder ($XDG_CONFIG_HOME, or <home>/.config): GIMP's profile lives there. */
+    std::filesystem::path userConfigHome;
 
     /** The user's data folder for a home folder given outright (--user-home,
         or a user's home from the password database): <home>/.local/share. */
     static std::filesystem::path dataHomeBelow (const std::filesystem::path& home);
+    /** Likewise <home>/.config. */
+    static std::filesystem::path configHomeBelow (const std::filesystem::path& home);
 };
 
 /** Which process may write a target: root's helper or the user's own process. */

@@ -14,7 +14,7 @@ target_sources(installer PRIVATE ${quillet_installer_image_source})
 
 # The bundle folder "Quillet" is staged beside quillet-installer: the program
 # (debug sections stripped), its desktop entry and icon, whatever the maker's
-# plug-in and preset folders hold, and the licence text.
+# plug-in and preset folders hold, our GIMP plug-in, and the licence text.
 function(quillet_installer_wire_bundle)
   if(NOT TARGET quillet-installer OR NOT TARGET quillet-art)
     return()
@@ -28,18 +28,32 @@ function(quillet_installer_wire_bundle)
   else()
     set(copy_program ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quillet-art> ${stage}/Nuvora-App/quillet-art/quillet-art)
   endif()
+  # Our own GIMP plug-in, in the folder shape GIMP's plug-in folder takes.
+  set(copy_gimp_plugin ${CMAKE_COMMAND} -E true)
+  set(gimp_plugin_target)
+  if(TARGET quillet-art-gimp)
+    set(gimp_plugin_target quillet-art-gimp)
+    set(gimp_stage ${stage}/Nuvora-GIMP/quillet-art-gimp)
+    if(CMAKE_STRIP)
+      set(copy_gimp_plugin ${CMAKE_STRIP} --strip-debug -o ${gimp_stage}/quillet-art-gimp $<TARGET_FILE:quillet-art-gimp>)
+    else()
+      set(copy_gimp_plugin ${CMAKE_COMMAND} -E copy $<TARGET_FILE:quillet-art-gimp> ${gimp_stage}/quillet-art-gimp)
+    endif()
+  endif()
   add_custom_command(
     OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}/Nuvora-App/quillet-art ${stage}/Nuvora ${stage}/Nuvora-Lightroom
+            ${stage}/Nuvora-GIMP/quillet-art-gimp
     COMMAND ${copy_program}
+    COMMAND ${copy_gimp_plugin}
     COMMAND ${CMAKE_COMMAND} -E copy ${src}/quillet-art/com.nuvorasoftware.quilletart.desktop
             ${src}/quillet-art/com.nuvorasoftware.quilletart.png ${stage}/Nuvora-App/quillet-art/
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${src}/Nuvora ${stage}/Nuvora
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${src}/Nuvora-Lightroom ${stage}/Nuvora-Lightroom
     COMMAND ${CMAKE_COMMAND} -E copy ${src}/softwarelicenseagreement ${stage}/
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
-    DEPENDS quillet-art ${bundle_files}
+    DEPENDS quillet-art ${gimp_plugin_target} ${bundle_files}
     COMMENT "Staging the installer's bundle folder"
     VERBATIM)
   add_custom_target(quillet_installer_bundle ALL DEPENDS ${stamp})

@@ -199,12 +199,14 @@ TEST_F (AppDelegateTest, ListsTheHostsFoundInTheDesktopEntries)
     writeFile (entries / "com.adobe.Photoshop.desktop", "[Desktop Entry]\nType=Application\nName=Adobe Photoshop 2024\n");
     writeFile (entries / "lightroom.desktop", "[Desktop Entry]\nType=Application\nName=Lightroom Classic\n");
     writeFile (entries / "com.adobe.pse.desktop", "[Desktop Entry]\nType=Application\nName=Photoshop Elements Organizer\n");
+    // GIMP 2.10 by the program its entry starts.
+    writeFile (entries / "gimp.desktop", "[Desktop Entry]\nType=Application\nName=GNU Image Manipulation Program\nExec=gimp-2.10 %U\n");
 
     auto& wizard = launch();
     EXPECT_THAT (strings (wizard.getLogLines()), Contains ("A data batch has been received"));
     goToStep (2);
     EXPECT_THAT (strings (wizard.getDestinationNames()),
-                 ElementsAre (AppDelegate::standaloneEntry, "Adobe Photoshop 2024", "Lightroom Classic"));
+                 ElementsAre (AppDelegate::standaloneEntry, "Adobe Photoshop 2024", "Lightroom Classic", "GIMP"));
     screenshot ("installer-2-ready-with-hosts");
     fs::remove_all (entries);
 }

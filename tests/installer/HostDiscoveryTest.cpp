@@ -113,3 +113,29 @@ TEST (HostDiscoveryTest, SearchesTheUserFolderThenTheDataDirectories)
     ::unsetenv ("XDG_DATA_DIRS");
     EXPECT_EQ (hostDiscovery::applicationFolders().back(), "/usr/share/applications");
 }
+
+TEST (HostDiscoveryTest, GimpIsFoundByItsEntryOrOnThePath)
+{
+    ScratchFolder scratch;
+    const auto apps = scratch / "apps";
+    writeFile (apps / "gimp.desktop", "[Desktop Entry]\nName=GNU Image Manipulation Program\nExec=/usr/bin/gimp-2.10 %U\n");
+    writeFile (apps / "old/gimp.desktop", "[Desktop Entry]\nName=GIMP 2.8\nExec=gimp-2.8 %U\n");
+    writeFile (scratch / "bin/gimp-2.10", "#!/bin/sh\n", 0755);
+    writeFile (scratch / "plain/gimp-2.10", "not a program", 0644);
+    const auto withEntry = hostDiscovery::findDesktopApplications ({ apps });
+    const auto withoutEntry = hostDiscovery::findDesktopApplications ({ apps / "old" });
+    const auto bin = (scratch / "bin").string();
+    const auto plain = (scratch / "plain").string();
+
+    const auto byEntry = hostDiscovery::findGimp (withEntry, nullptr);
+    ASSERT_TRUE (byEntry.has_value());
+    EXPECT_EQ (byEntry->name, "GIMP");
+    EXPECT_EQ (byEntry->path, (apps / "gimp.desktop").string());
+
+    const auto byPath = hostDiscovery::findGimp (withoutEntry, (plain + ":relative:" + bin).c_str());
+    ASSERT_TRUE (byPath.has_value());
+    EXPECT_EQ (byPath->path, bin + "/gimp-2.10");
+
+    EXPECT_FALSE (hostDiscovery::findGimp (withoutEntry, plain.c_str()).has_value()); // 2.8 and a plain file are not it
+    EXPECT_FALSE (hostDiscovery::findGimp ({}, "bin").has_value());
+}

@@ -48,8 +48,14 @@ protected:
     {
         if (std::getenv ("DISPLAY") == nullptr)
             GTEST_SKIP() << "needs an X server (run under xvfb-run -a)";
-        // Only the test's own desktop entries are searched.
+        // Only the test's own desktop entries and programs are searched.
         ::setenv ("XDG_DATA_DIRS", (scratch / "no-system-entries").c_str(), 1);
+        if (const char* path = std::getenv ("PATH"))
+            savedPath = path;
+        // The stand-in helpers need only sleep; GIMP on this machine must not show.
+        fs::create_directories (scratch / "tools");
+        fs::create_symlink ("/bin/sleep", scratch / "tools/sleep");
+        ::setenv ("PATH", (scratch / "tools").c_str(), 1);
         // Per-user files are written by this process, not by a switched helper.
         ::unsetenv ("SUDO_UID");
         ::unsetenv ("PKEXEC_UID");
@@ -66,6 +72,7 @@ protected:
     {
         wizard.reset();
         ::unsetenv ("XDG_DATA_DIRS");
+        ::setenv ("PATH", savedPath.c_str(), 1);
     }
 
     AppDelegate& launch()
@@ -104,6 +111,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI gui;
     ScratchFolder scratch;
+    std::string savedPath = "/usr/bin:/bin";
     fs::path bundle;
     fs::path root = scratch / "root";
     fs::path home = scratch / "home";
