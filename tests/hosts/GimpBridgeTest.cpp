@@ -201,7 +201,9 @@ TEST_F (GimpBridgeTest, SeeThroughPixelsKeepTheirAlpha)
         ASSERT_THAT (run.log, HasSubstr ("QUILLET-APPLIED")) << describe (c) << run.log;
         const auto result = readPicture (home / "out.png");
         ASSERT_EQ (result.samples.size(), original.samples.size()) << describe (c);
-        const int step = c.sixteenBit ? 257 : 1;
+        // One 8-bit step, plus at 16 bits the truncations of GIMP's 0..65535
+        // to the exchange's 0..32768 and back.
+        const int step = c.sixteenBit ? 257 + 4 : 1;
         int worst = 0;
         std::string example;
         for (int y = 0; y < 120; ++y)
