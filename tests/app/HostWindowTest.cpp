@@ -93,16 +93,6 @@ protected:
 
     juce::File file (const char* name) const { return folder.getChildFile (name); }
 
-    void clickAt (juce::Point<int> screenPoint)
-    {
-        xpointer::moveTo (screenPoint.x, screenPoint.y);
-        run (100);
-        xpointer::press();
-        run (50);
-        xpointer::release();
-        run (200);
-    }
-
     /** Clicks a component with the real pointer. */
     void click (juce::Component& target) { clickAt (target.getScreenBounds().getCentre()); }
 
