@@ -224,8 +224,10 @@ TEST_F (SaveFlow, TheNameFieldTakesTheKeysAndReturnSaves)
     answer.action = [&] {
         auto* panel = findShowingDialog<ImageSavePanel>();
         auto* field = panel != nullptr ? panel->getNameField() : nullptr;
-        if (field == nullptr || step++ < 2)
-            return; // the focus arrives once the window is up
+        // The focus arrives once the window is up and X has focused it,
+        // which takes longer on a busy machine: at most three seconds.
+        if (field == nullptr || step++ < 2 || (! field->hasKeyboardFocus (true) && step < 30))
+            return;
         answer.stopTimer();
         EXPECT_TRUE (field->hasKeyboardFocus (true));
         EXPECT_EQ (field->getHighlightedText(), "keys") << "typing replaces the name, not the extension";
