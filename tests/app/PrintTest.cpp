@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <cstdlib>
 #include <sys/stat.h>
 
@@ -110,9 +112,18 @@ public:
     /** A queue of the PDF printer whose output goes to out/<name>.ps. */
     bool addQueue (const juce::String& name)
     {
-        return runCommand ({ "/usr/sbin/lpadmin", "-p", name, "-E", "-v", "file://" + output (name).getFullPathName(), "-P",
-                             pdfPrinterDescription.getFullPathName() })
-                   .exitCode == 0;
+        // A freshly started cupsd on a busy machine may still turn the first
+        // request away; a few tries, then the answer goes to the log.
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            const auto added = runCommand ({ "/usr/sbin/lpadmin", "-p", name, "-E", "-v", "file://" + output (name).getFullPathName(),
+                                             "-P", pdfPrinterDescription.getFullPathName() });
+            if (added.exitCode == 0)
+                return true;
+            std::fprintf (stderr, "lpadmin -p %s: exit %d: %s\n", name.toRawUTF8(), added.exitCode, added.output.toRawUTF8());
+            juce::Thread::sleep (500);
+        }
+        return false;
     }
 
     juce::File output (const juce::String& queue) const { return root.getChildFile ("out").getChildFile (queue + ".ps"); }
