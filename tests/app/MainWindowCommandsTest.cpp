@@ -313,5 +313,9 @@ TEST_F (MainWindowCommands, KeysReachTheCommandsWhenNothingHasTheFocus)
     peer->handleKeyPress (juce::KeyPress (juce::KeyPress::tabKey));
     waitForPanels();
     EXPECT_FALSE (effectPanelOpen());
+    // X's focus events for the window may still be on their way on a busy
+    // machine: the content has the focus within three seconds.
+    for (int waited = 0; waited < 3000 && ! component().hasKeyboardFocus (true); waited += 20)
+        run (20);
     EXPECT_TRUE (component().hasKeyboardFocus (true)) << "the content took the focus back";
 }
