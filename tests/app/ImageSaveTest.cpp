@@ -214,6 +214,7 @@ TEST_F (SaveFlow, TheSaveButtonRendersAsksAndWritesTheLineArt)
 TEST_F (SaveFlow, TheNameFieldTakesTheKeysAndReturnSaves)
 {
     openPhoto (true, "keys.png", 20, 10);
+    pointerOverWindow(); // the save dialog opens over the window's middle
     const auto folder = scratchFolder ("save-by-return");
     component().getSettings()->setValue ("useImageLocation", false);
     component().setUseImageLocation (false);

@@ -306,6 +306,7 @@ TEST_F (MainWindowCommands, KeysReachTheCommandsWhenNothingHasTheFocus)
         component().togglePanels();
     waitForPanels();
     ASSERT_TRUE (effectPanelOpen());
+    pointerOverWindow();
     // As after a dialog closed: the window itself gets the key.
     juce::Component::unfocusAllComponents();
     auto* peer = component().getPeer();

@@ -146,6 +146,17 @@ protected:
         run (200);
     }
 
+    /** With no window manager, X gives the keyboard to the window under the
+        pointer: tests that check the keyboard focus put it over the window. */
+    void pointerOverWindow()
+    {
+        if (! xpointer::available())
+            return;
+        const auto centre = component().getScreenBounds().getCentre();
+        xpointer::moveTo (centre.x, centre.y);
+        run (200);
+    }
+
     /** A real click at a screen point, through the display's X pointer. */
     void clickAt (juce::Point<int> screenPoint)
     {
