@@ -140,6 +140,12 @@ public:
 
     static fs::path configHome() { return fs::path (std::getenv ("XDG_CONFIG_HOME")); }
     static fs::path exchangeFolder() { return fs::path (std::getenv ("XDG_DATA_HOME")) / "NuvoraCommon"; }
+    /** Whether a session left anything in the exchange folder. */
+    static bool exchangeFilesLeft()
+    {
+        std::error_code error;
+        return fs::exists (exchangeFolder()) && ! fs::is_empty (exchangeFolder(), error);
+    }
     fs::path operator/ (const std::string& name) const { return root / name; }
 
     /** Runs a Script-Fu program in GIMP's batch mode and quits. */

@@ -72,11 +72,7 @@ protected:
         return home.run (scheme);
     }
 
-    bool exchangeFilesLeft() const
-    {
-        std::error_code error;
-        return fs::exists (GimpTestHome::exchangeFolder()) && ! fs::is_empty (GimpTestHome::exchangeFolder(), error);
-    }
+    bool exchangeFilesLeft() const { return GimpTestHome::exchangeFilesLeft(); }
 
     GimpTestHome home;
 };
