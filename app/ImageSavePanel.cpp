@@ -110,7 +110,25 @@ bool ImageSavePanel::runInDialog (juce::Component* over, const juce::String& tit
         if (safe != nullptr)
             safe->focusNameField();
     });
-    return options.runModal() == 1;
+    nameFieldHadFocus = false;
+    juce::Desktop::getInstance().addFocusChangeListener (this);
+    const auto saved = options.runModal() == 1;
+    juce::Desktop::getInstance().removeFocusChangeListener (this);
+    return saved;
+}
+
+void ImageSavePanel::globalFocusChanged (juce::Component* focused)
+{
+    auto* field = getNameField();
+    if (field == nullptr || focused == nullptr)
+        return;
+    if (focused == field)
+    {
+        nameFieldHadFocus = true;
+        return;
+    }
+    if (! nameFieldHadFocus && focused == findParentComponentOfClass<juce::DialogWindow>())
+        focusNameField();
 }
 
 void ImageSavePanel::setDocumentExtension (const juce::String& extension)

@@ -18,7 +18,8 @@
 class ImageSavePanel : public juce::Component,
                        private juce::Button::Listener,
                        private juce::ComboBox::Listener,
-                       private juce::FileBrowserListener
+                       private juce::FileBrowserListener,
+                       private juce::FocusChangeListener
 {
 public:
     static constexpr int accessoryWidth = 253;
@@ -90,6 +91,10 @@ private:
     void selectionChanged() override {}
     void fileClicked (const juce::File&, const juce::MouseEvent&) override {}
     void browserRootChanged (const juce::File&) override {}
+    // juce::FocusChangeListener: X may hand the window the keys only after
+    // the first grab was refused; until the name field has had them once,
+    // keys that reach the bare window go on to the field.
+    void globalFocusChanged (juce::Component* focused) override;
     void fileTypeChanged();
     void setCompressionSectionVisible (bool visible);
 
@@ -105,6 +110,7 @@ private:
     juce::Label leastLabel { "compressionLeastLabel", "Least" }, bestLabel { "compressionBestLabel", "Best" };
     juce::Label factorLabel { "compressionFactorLabel", {} };
     juce::TextButton newFolderButton { "New Folder" }, cancelButton { "Cancel" }, saveButton { "Save" };
+    bool nameFieldHadFocus = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageSavePanel)
 };
