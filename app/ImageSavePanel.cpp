@@ -111,9 +111,11 @@ bool ImageSavePanel::runInDialog (juce::Component* over, const juce::String& tit
             safe->focusNameField();
     });
     nameFieldHadFocus = false;
+    focusAttemptsLeft = 40;
     juce::Desktop::getInstance().addFocusChangeListener (this);
     const auto saved = options.runModal() == 1;
     juce::Desktop::getInstance().removeFocusChangeListener (this);
+    stopTimer();
     return saved;
 }
 
@@ -129,6 +131,24 @@ void ImageSavePanel::globalFocusChanged (juce::Component* focused)
     }
     if (! nameFieldHadFocus && focused == findParentComponentOfClass<juce::DialogWindow>())
         focusNameField();
+}
+
+bool ImageSavePanel::userChoseAnotherControl() const
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    return focused != nullptr && focused != getNameField() && isParentOf (focused);
+}
+
+void ImageSavePanel::timerCallback()
+{
+    auto* field = getNameField();
+    if (field == nullptr || nameFieldHadFocus || field->hasKeyboardFocus (false) || userChoseAnotherControl()
+        || --focusAttemptsLeft <= 0)
+    {
+        stopTimer();
+        return;
+    }
+    focusNameField();
 }
 
 void ImageSavePanel::setDocumentExtension (const juce::String& extension)
@@ -257,12 +277,15 @@ juce::TextEditor* ImageSavePanel::getNameField() const
 void ImageSavePanel::focusNameField()
 {
     auto* field = getNameField();
-    if (field == nullptr || ! field->isShowing())
-        return;
-    field->grabKeyboardFocus();
-    const auto name = field->getText();
-    const auto dot = name.lastIndexOfChar ('.');
-    field->setHighlightedRegion ({ 0, dot > 0 ? dot : name.length() });
+    if (field != nullptr && field->isShowing())
+    {
+        field->grabKeyboardFocus();
+        const auto name = field->getText();
+        const auto dot = name.lastIndexOfChar ('.');
+        field->setHighlightedRegion ({ 0, dot > 0 ? dot : name.length() });
+    }
+    if ((field == nullptr || ! field->hasKeyboardFocus (false)) && focusAttemptsLeft > 0)
+        startTimer (50);
 }
 
 void ImageSavePanel::paint (juce::Graphics& g)

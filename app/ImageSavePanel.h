@@ -19,7 +19,8 @@ class ImageSavePanel : public juce::Component,
                        private juce::Button::Listener,
                        private juce::ComboBox::Listener,
                        private juce::FileBrowserListener,
-                       private juce::FocusChangeListener
+                       private juce::FocusChangeListener,
+                       private juce::Timer
 {
 public:
     static constexpr int accessoryWidth = 253;
@@ -95,6 +96,10 @@ private:
     // the first grab was refused; until the name field has had them once,
     // keys that reach the bare window go on to the field.
     void globalFocusChanged (juce::Component* focused) override;
+    // X refuses the focus to a window that is not viewable yet: the first
+    // grab is tried again for a while, unless the user has chosen a control.
+    void timerCallback() override;
+    bool userChoseAnotherControl() const;
     void fileTypeChanged();
     void setCompressionSectionVisible (bool visible);
 
@@ -111,6 +116,7 @@ private:
     juce::Label factorLabel { "compressionFactorLabel", {} };
     juce::TextButton newFolderButton { "New Folder" }, cancelButton { "Cancel" }, saveButton { "Save" };
     bool nameFieldHadFocus = false;
+    int focusAttemptsLeft = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageSavePanel)
 };

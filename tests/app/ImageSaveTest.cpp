@@ -9,9 +9,12 @@
 #include "platform/ImageDecoder.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include "tests/ui/GallerySupport.h"
+#include "tests/common/XPointer.h"
 #include "tests/ui/UiTestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <typeinfo>
 
 namespace
 {
@@ -230,7 +233,13 @@ TEST_F (SaveFlow, TheNameFieldTakesTheKeysAndReturnSaves)
         if (field == nullptr || step++ < 2 || (! field->hasKeyboardFocus (true) && step < 30))
             return;
         answer.stopTimer();
-        EXPECT_TRUE (field->hasKeyboardFocus (true));
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        auto* dialogPeer = panel->getPeer();
+        EXPECT_TRUE (field->hasKeyboardFocus (true))
+            << "focused: " << (focused != nullptr ? typeid (*focused).name() : "nothing")
+            << ", dialog window " << (dialogPeer != nullptr ? (unsigned long) (juce::pointer_sized_int) dialogPeer->getNativeHandle() : 0ul)
+            << (dialogPeer != nullptr && dialogPeer->isFocused() ? " focused" : " not focused")
+            << ", X focus " << xpointer::focusWindow();
         EXPECT_EQ (field->getHighlightedText(), "keys") << "typing replaces the name, not the extension";
         field->setText ("typed.png");
         field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));

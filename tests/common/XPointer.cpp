@@ -75,6 +75,17 @@ CursorImage currentCursor()
     }
     return result;
 }
+unsigned long focusWindow()
+{
+    auto* d = display();
+    if (d == nullptr)
+        return 0;
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus (d, &focused, &revert);
+    return (unsigned long) focused;
+}
+
 bool requestClose (unsigned long window)
 {
     auto* d = display();

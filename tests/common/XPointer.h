@@ -20,6 +20,10 @@ struct CursorImage
 };
 CursorImage currentCursor();
 
+/** The window X gives the keys to (1 for "the one under the pointer",
+    0 without a display), for messages when a focus check fails. */
+unsigned long focusWindow();
+
 /** Asks a top-level window to close as a window manager's close button
     does (WM_DELETE_WINDOW); false without a display. */
 bool requestClose (unsigned long window);
