@@ -110,7 +110,6 @@ bool ImageSavePanel::runInDialog (juce::Component* over, const juce::String& tit
         if (safe != nullptr)
             safe->focusNameField();
     });
-    nameFieldHadFocus = false;
     focusAttemptsLeft = 40;
     juce::Desktop::getInstance().addFocusChangeListener (this);
     const auto saved = options.runModal() == 1;
@@ -121,15 +120,9 @@ bool ImageSavePanel::runInDialog (juce::Component* over, const juce::String& tit
 
 void ImageSavePanel::globalFocusChanged (juce::Component* focused)
 {
-    auto* field = getNameField();
-    if (field == nullptr || focused == nullptr)
-        return;
-    if (focused == field)
-    {
-        nameFieldHadFocus = true;
-        return;
-    }
-    if (! nameFieldHadFocus && focused == findParentComponentOfClass<juce::DialogWindow>())
+    // JUCE gives the bare window the keys when X's focus event comes in
+    // after the field already took them; the window has nothing to type into.
+    if (focused != nullptr && focused == findParentComponentOfClass<juce::DialogWindow>())
         focusNameField();
 }
 
@@ -142,7 +135,7 @@ bool ImageSavePanel::userChoseAnotherControl() const
 void ImageSavePanel::timerCallback()
 {
     auto* field = getNameField();
-    if (field == nullptr || nameFieldHadFocus || field->hasKeyboardFocus (false) || userChoseAnotherControl()
+    if (field == nullptr || field->hasKeyboardFocus (false) || userChoseAnotherControl()
         || --focusAttemptsLeft <= 0)
     {
         stopTimer();

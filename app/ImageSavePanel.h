@@ -92,9 +92,8 @@ private:
     void selectionChanged() override {}
     void fileClicked (const juce::File&, const juce::MouseEvent&) override {}
     void browserRootChanged (const juce::File&) override {}
-    // juce::FocusChangeListener: X may hand the window the keys only after
-    // the first grab was refused; until the name field has had them once,
-    // keys that reach the bare window go on to the field.
+    // juce::FocusChangeListener: keys that reach the bare window go on to
+    // the name field.
     void globalFocusChanged (juce::Component* focused) override;
     // X refuses the focus to a window that is not viewable yet: the first
     // grab is tried again for a while, unless the user has chosen a control.
@@ -115,7 +114,6 @@ private:
     juce::Label leastLabel { "compressionLeastLabel", "Least" }, bestLabel { "compressionBestLabel", "Best" };
     juce::Label factorLabel { "compressionFactorLabel", {} };
     juce::TextButton newFolderButton { "New Folder" }, cancelButton { "Cancel" }, saveButton { "Save" };
-    bool nameFieldHadFocus = false;
     int focusAttemptsLeft = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (ImageSavePanel)

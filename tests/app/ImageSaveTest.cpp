@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <typeinfo>
 
 namespace
@@ -223,7 +224,19 @@ TEST_F (SaveFlow, TheNameFieldTakesTheKeysAndReturnSaves)
     component().setUseImageLocation (false);
     component().getSettings()->setValue ("LastDirectoryForSave", folder.getFullPathName());
 
-    int step = 0;
+    // What has the keys, for the message when the field has not.
+    auto describeFocus = [] (juce::Component* panel) {
+        auto* focused = juce::Component::getCurrentlyFocusedComponent();
+        auto* peer = panel->getPeer();
+        std::ostringstream text;
+        text << "focused: " << (focused != nullptr ? typeid (*focused).name() : "nothing") << ", dialog window "
+             << (peer != nullptr ? (unsigned long) (juce::pointer_sized_int) peer->getNativeHandle() : 0ul)
+             << (peer != nullptr && peer->isFocused() ? " focused" : " not focused") << ", X focus "
+             << xpointer::focusWindow();
+        return text.str();
+    };
+
+    int step = 0, stolenAt = -1;
     RepeatingAction answer;
     answer.action = [&] {
         auto* panel = findShowingDialog<ImageSavePanel>();
@@ -232,15 +245,19 @@ TEST_F (SaveFlow, TheNameFieldTakesTheKeysAndReturnSaves)
         // which takes longer on a busy machine: at most three seconds.
         if (field == nullptr || step++ < 2 || (! field->hasKeyboardFocus (true) && step < 30))
             return;
+        if (stolenAt < 0)
+        {
+            ASSERT_TRUE (field->hasKeyboardFocus (true)) << describeFocus (panel);
+            EXPECT_EQ (field->getHighlightedText(), "keys") << "typing replaces the name, not the extension";
+            // X's focus event can come in after the field took the keys, and
+            // JUCE then gives them to the bare window, as here.
+            stolenAt = step;
+            panel->findParentComponentOfClass<juce::DialogWindow>()->grabKeyboardFocus();
+            return;
+        }
         answer.stopTimer();
-        auto* focused = juce::Component::getCurrentlyFocusedComponent();
-        auto* dialogPeer = panel->getPeer();
-        EXPECT_TRUE (field->hasKeyboardFocus (true))
-            << "focused: " << (focused != nullptr ? typeid (*focused).name() : "nothing")
-            << ", dialog window " << (dialogPeer != nullptr ? (unsigned long) (juce::pointer_sized_int) dialogPeer->getNativeHandle() : 0ul)
-            << (dialogPeer != nullptr && dialogPeer->isFocused() ? " focused" : " not focused")
-            << ", X focus " << xpointer::focusWindow();
-        EXPECT_EQ (field->getHighlightedText(), "keys") << "typing replaces the name, not the extension";
+        EXPECT_TRUE (field->hasKeyboardFocus (true)) << "the window handed the keys back; " << describeFocus (panel);
+        EXPECT_EQ (field->getHighlightedText(), "keys");
         field->setText ("typed.png");
         field->keyPressed (juce::KeyPress (juce::KeyPress::returnKey));
     };
