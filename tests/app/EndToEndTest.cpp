@@ -294,7 +294,16 @@ TEST_F (EndToEnd, OpenRenderChangeSaveOpenAgainAndQuit)
 
     // Closing the window ends the program cleanly and leaves no unedited copy.
     ASSERT_TRUE (quillet::test::xpointer::requestClose ((unsigned long) window.getLargeIntValue()));
-    EXPECT_TRUE (waitFor (60000, [&] { return ! app.isRunning(); })) << "the program did not quit";
+    const bool quit = waitFor (60000, [&] { return ! app.isRunning(); });
+    EXPECT_TRUE (quit) << "the program did not quit";
+    if (! quit)
+    {
+        // What the program was doing instead, for the report.
+        shoot ("did not quit");
+        const auto pid = runTool ({ "xdotool", "getwindowpid", window }).trim();
+        if (pid.isNotEmpty() && runTool ({ "sh", "-c", "command -v gdb" }).isNotEmpty())
+            std::cout << runTool ({ "gdb", "-p", pid, "-batch", "-ex", "info threads", "-ex", "thread 1", "-ex", "bt 40" }, 120000) << std::endl;
+    }
     EXPECT_EQ (app.getExitCode(), 0u);
     const auto dataRoot = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}));
     EXPECT_FALSE (dataRoot.getChildFile ("Quillet Art").getChildFile ("origBeforeEdit.tmp").exists());
