@@ -508,6 +508,11 @@ bool GenericAppComponent::isRendering() const
     return renderScheduler != nullptr && renderScheduler->isRendering();
 }
 
+bool GenericAppComponent::isRenderingFullSize() const
+{
+    return renderScheduler != nullptr && renderScheduler->isRenderingFullSize();
+}
+
 bool GenericAppComponent::isBusyWithModalOperation() const
 {
     return modalOperationRunning || (documentView != nullptr && documentView->isBusy());

@@ -313,6 +313,7 @@ public:
     /** The modal full-size pass before saving, printing or applying. */
     bool renderFullSize();
     bool isRendering() const;
+    bool isRenderingFullSize() const;
     RenderScheduler& getRenderScheduler() noexcept { return *renderScheduler; }
     /** Makes a newly loaded working image the document: preview source,
         stack, view, first render; false when the preview source could not

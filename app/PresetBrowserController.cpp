@@ -96,12 +96,20 @@ bool PresetBrowserController::isEditingAllowed()
 
 void PresetBrowserController::presetSelected (const juce::File& preset)
 {
-    if (owner.isBusyWithModalOperation() || owner.isRendering())
+    if (owner.isBusyWithModalOperation() || owner.isRenderingFullSize())
         return;
-    if (! PresetStore::needsLoadingNotice (preset.getSize()))
-        return applyPreset (preset);
-
     pendingPreset = preset;
+    const bool large = PresetStore::needsLoadingNotice (preset.getSize());
+    // A preview that is still drawing reads the layer's settings: the preset
+    // waits for it rather than being lost or changing them under it.
+    if (! large)
+    {
+        if (! owner.isRendering())
+            return applyPreset (preset);
+        startTimer (applyTimerId, previewWaitMs);
+        return;
+    }
+
     if (loadingNotice == nullptr)
         loadingNotice = std::make_unique<SxActivityContainer> ("Loading Preset");
     if (auto* view = owner.getDocumentView())
@@ -314,8 +322,13 @@ void PresetBrowserController::timerCallback (int timerId)
     stopTimer (timerId);
     if (timerId == applyTimerId)
     {
+        if (owner.isRendering() && ! owner.isRenderingFullSize() && pendingPreset != juce::File())
+        {
+            startTimer (applyTimerId, previewWaitMs);
+            return;
+        }
         hideLoadingNotice();
-        if (! owner.isRendering() && ! owner.isBusyWithModalOperation() && pendingPreset != juce::File())
+        if (! owner.isRenderingFullSize() && ! owner.isBusyWithModalOperation() && pendingPreset != juce::File())
             applyPreset (pendingPreset);
     }
     else if (timerId == refreshTimerId)

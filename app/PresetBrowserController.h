@@ -26,6 +26,8 @@ class PresetBrowserController : public PresetManagerCallback,
 public:
     static constexpr int applyTimerId = 300;
     static constexpr int applyDelayMs = 100;
+    /** How often a preset chosen during a preview looks whether it has ended. */
+    static constexpr int previewWaitMs = 20;
     static constexpr int refreshTimerId = 500;
     static constexpr int saveDialogTimerId = 512;
     static constexpr int afterSaveMs = 400;

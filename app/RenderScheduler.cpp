@@ -352,6 +352,7 @@ bool RenderScheduler::renderFullSize()
     hideIndicator();
 
     rendering = true;
+    renderingFullSize = true;
     view.setBusy (true);
 
     auto* effect = owner.getCurrentEffectLayer();
@@ -377,6 +378,7 @@ bool RenderScheduler::renderFullSize()
     if (previewResult != nullptr)
         view.setImage (previewResult);
     rendering = false;
+    renderingFullSize = false;
     owner.previewCompleted();
     owner.renderingEnded();
     return fullResult != nullptr;

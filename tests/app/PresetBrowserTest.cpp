@@ -308,6 +308,27 @@ TEST_F (PresetBrowser, PresetsOfEveryKindApplyAndOthersChangeNothing)
     }
 }
 
+TEST_F (PresetBrowser, APresetChosenWhileAPreviewDrawsWaitsForItAndIsThenApplied)
+{
+    openPhoto();
+    SxPropertySet set;
+    set.setText ("strokeLength", "0.321");
+    const auto preset = writeSettings ("during.pre", SxSettingsFile::Format::ver2, set);
+    const auto before = effectValue ("strokeLength");
+    ASSERT_NE (before.getFloatValue(), 0.321f);
+
+    component().renderNow();
+    ASSERT_TRUE (component().isRendering());
+    ASSERT_FALSE (component().isRenderingFullSize());
+    controller().presetSelected (preset);
+    EXPECT_EQ (effectValue ("strokeLength"), before) << "the drawing preview's settings stay as they are";
+
+    waitForRender();
+    run (200);
+    waitForRender();
+    EXPECT_EQ (effectValue ("strokeLength").getFloatValue(), 0.321f) << "applied once the preview ended";
+}
+
 TEST_F (PresetBrowser, LargeFilesShowLoadingPresetFirst)
 {
     openPhoto();
