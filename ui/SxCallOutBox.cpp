@@ -49,6 +49,13 @@ SxCallOutBox::~SxCallOutBox()
     setLookAndFeel (nullptr);
 }
 
+bool SxCallOutBox::hitTest (int x, int y)
+{
+    bool clicksOnBox = true, clicksOnContent = true;
+    getInterceptsMouseClicks (clicksOnBox, clicksOnContent);
+    return clicksOnBox && juce::CallOutBox::hitTest (x, y);
+}
+
 void SxCallOutBox::showModally()
 {
     if (auto* host = SxModalHost::getCurrent())

@@ -33,6 +33,9 @@ public:
     juce::Component& getContent() noexcept { return content; }
 
     void inputAttemptWhenModal() override;
+    /** JUCE's box takes every point of its outline; one told not to
+        intercept clicks (a preview) lets the pointer through to what it covers. */
+    bool hitTest (int x, int y) override;
     bool keyPressed (const juce::KeyPress& key) override;
     bool canModalEventBeSentToComponent (const juce::Component* target) override;
 

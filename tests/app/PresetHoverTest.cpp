@@ -96,3 +96,30 @@ TEST_F (PresetHover, WithTooltipsOffThereAreNoPreviews)
     EXPECT_EQ (list().getHoverPreview(), nullptr);
     EXPECT_EQ (shownPreviewBoxes(), 0);
 }
+
+TEST_F (PresetHover, APreviewLetsThePointerThroughToAThumbnailUnderIt)
+{
+    openPhoto();
+    restOn ("16 Ethereal");
+    juce::Component* box = nullptr;
+    for (auto* child : component().getChildren())
+        if (auto* callOut = dynamic_cast<SxCallOutBox*> (child))
+            if (callOut->isVisible() && dynamic_cast<PresetImageButtonHoverOverComponent*> (&callOut->getContent()) != nullptr)
+                box = callOut;
+    ASSERT_NE (box, nullptr);
+
+    // The box stays where it opened while the strip below it moves (its
+    // opening slide, a scroll): here another thumbnail ends up under it.
+    auto* other = list().getButtonFor ("18 Dark Lines");
+    ASSERT_NE (other, nullptr);
+    const auto centre = other->getScreenBounds().getCentre();
+    box->setBounds (box->getParentComponent()->getLocalArea (nullptr, other->getScreenBounds().expanded (40)));
+    run (50);
+    ASSERT_TRUE (box->getScreenBounds().contains (centre));
+    EXPECT_EQ (juce::Desktop::getInstance().findComponentAt (centre), other) << "the preview took the pointer";
+
+    xpointer::moveTo (centre.x, centre.y);
+    run (300);
+    ASSERT_NE (list().getHoverPreview(), nullptr);
+    EXPECT_EQ (list().getHoverPreview()->getNameLabel().getText(), "18 Dark Lines");
+}
