@@ -6,7 +6,6 @@
 #include "layers/crop/CropController.h"
 #include "ui/SxAlertComponent.h"
 #include "ui/SxCallOutBox.h"
-#include "ui/SxModalHost.h"
 
 namespace quillet::app
 {
@@ -125,14 +124,7 @@ void CropFlow::close()
     releaseSource();
     if (box != nullptr)
     {
-        box->dismissCallback = nullptr;
-        if (box->isCurrentlyModal (false))
-        {
-            if (auto* host = SxModalHost::getCurrent())
-                host->dismissModalPanel (box.get());
-            else
-                box->exitModalState (0);
-        }
+        box->endModally();
         box->setVisible (false);
     }
     retiredBox = std::move (box);

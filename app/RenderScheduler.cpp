@@ -352,7 +352,6 @@ bool RenderScheduler::renderFullSize()
     hideIndicator();
 
     rendering = true;
-    renderingFullSize = true;
     view.setBusy (true);
 
     auto* effect = owner.getCurrentEffectLayer();
@@ -378,7 +377,6 @@ bool RenderScheduler::renderFullSize()
     if (previewResult != nullptr)
         view.setImage (previewResult);
     rendering = false;
-    renderingFullSize = false;
     owner.previewCompleted();
     owner.renderingEnded();
     return fullResult != nullptr;

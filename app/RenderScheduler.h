@@ -85,8 +85,8 @@ public:
     bool renderFullSize();
 
     bool isRendering() const noexcept { return rendering; }
-    /** Only the modal full-size pass, not a preview. */
-    bool isRenderingFullSize() const noexcept { return renderingFullSize; }
+    /** Only the modal full-size pass, not a preview: it runs with no preview thread. */
+    bool isRenderingFullSize() const noexcept { return rendering && thread == nullptr; }
     bool isPreviewRunning() const noexcept { return thread != nullptr; }
     bool hasPendingRequest() const noexcept { return pending.has_value(); }
     /** Completed previews, and how many ran as follow-ups. */
@@ -128,7 +128,6 @@ private:
     bool pendingShowsActivity = false;
     std::unique_ptr<SxActivityContainer> indicator;
     bool rendering = false;
-    bool renderingFullSize = false;
     int completedPreviews = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (RenderScheduler)

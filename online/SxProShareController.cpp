@@ -173,14 +173,7 @@ void SxProShareController::closePanel()
     if (box == nullptr)
         return;
     auto closing = std::move (box);
-    closing->dismissCallback = nullptr;
-    if (closing->isCurrentlyModal (false))
-    {
-        if (auto* host = SxModalHost::getCurrent())
-            host->dismissModalPanel (closing.get());
-        else
-            closing->exitModalState (0);
-    }
+    closing->endModally();
     closing.reset();
 }
 

@@ -64,6 +64,17 @@ void SxCallOutBox::showModally()
         enterModalState (false, nullptr, false);
 }
 
+void SxCallOutBox::endModally()
+{
+    dismissCallback = nullptr;
+    if (! isCurrentlyModal (false))
+        return;
+    if (auto* host = SxModalHost::getCurrent())
+        host->dismissModalPanel (this);
+    else
+        exitModalState (0);
+}
+
 void SxCallOutBox::inputAttemptWhenModal()
 {
     dismissed = true;

@@ -23,6 +23,9 @@ public:
 
     /** Makes the box modal through the current modal host (alert sound off). */
     void showModally();
+    /** The other end of showModally, for a box its owner closes: no
+        dismissal is reported, and a modal box leaves through the host. */
+    void endModally();
 
     /** Told once when the box is dismissed; not owned. */
     SxControlChangedCallback* dismissCallback = nullptr;

@@ -125,15 +125,7 @@ void SxPopoverComboBox::closePopup()
         return;
 
     auto closing = std::move (box);
-    closing->dismissCallback = nullptr;
-
-    if (closing->isCurrentlyModal (false))
-    {
-        if (auto* host = SxModalHost::getCurrent())
-            host->dismissModalPanel (closing.get());
-        else
-            closing->exitModalState (0);
-    }
+    closing->endModally();
 }
 
 void SxPopoverComboBox::buttonClicked (juce::Button* button)

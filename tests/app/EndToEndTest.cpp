@@ -7,6 +7,7 @@
 #include "platform/ImageDecoder.h"
 #include "platform/ImageEncoder.h"
 #include "platform/ImageMetadata.h"
+#include "tests/common/ProgramRuns.h"
 #include "tests/common/TestEnvironment.h"
 #include "tests/common/XPointer.h"
 
@@ -19,34 +20,13 @@
 
 namespace
 {
+using quillet::test::runTool;
+using quillet::test::waitFor;
 using quillet::platform::DecodedImage;
 
 constexpr int photoWidth = 480;
 constexpr int photoHeight = 320;
 constexpr const char* exifMake = "Quillet End To End";
-
-/** Runs a helper program and returns what it printed (empty on failure). */
-juce::String runTool (const juce::StringArray& arguments, int timeoutMs = 30000)
-{
-    juce::ChildProcess tool;
-    if (! tool.start (arguments, juce::ChildProcess::wantStdOut))
-        return {};
-    auto output = tool.readAllProcessOutput();
-    tool.waitForProcessToFinish (timeoutMs);
-    return output.trim();
-}
-
-/** Calls check every 250 ms until it is true or the time is up. */
-bool waitFor (int timeoutMs, const std::function<bool()>& check)
-{
-    for (auto start = juce::Time::getMillisecondCounter(); juce::Time::getMillisecondCounter() - start < (juce::uint32) timeoutMs;)
-    {
-        if (check())
-            return true;
-        juce::Thread::sleep (250);
-    }
-    return check();
-}
 
 /** A photo with smooth areas, edges and colour. */
 DecodedImage makePhoto (juce::Colour from, juce::Colour to)

@@ -15,6 +15,7 @@
 #include "platform/ImageEncoder.h"
 #include "platform/ImageMetadata.h"
 #include "presets/SxPropertySet.h"
+#include "tests/common/ProgramRuns.h"
 #include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>
@@ -31,29 +32,11 @@ using quillet::platform::DecodedImage;
 
 namespace
 {
+using quillet::test::runTool;
+using quillet::test::waitFor;
+
 constexpr int photoWidth = 160;
 constexpr int photoHeight = 120;
-
-juce::String runTool (const juce::StringArray& arguments, int timeoutMs = 30000)
-{
-    juce::ChildProcess tool;
-    if (! tool.start (arguments, juce::ChildProcess::wantStdOut))
-        return {};
-    auto output = tool.readAllProcessOutput();
-    tool.waitForProcessToFinish (timeoutMs);
-    return output.trim();
-}
-
-bool waitFor (int timeoutMs, const std::function<bool()>& check)
-{
-    for (auto start = juce::Time::getMillisecondCounter(); juce::Time::getMillisecondCounter() - start < (juce::uint32) timeoutMs;)
-    {
-        if (check())
-            return true;
-        juce::Thread::sleep (250);
-    }
-    return check();
-}
 
 /** Stripes and a disc: something for the strokes to follow. */
 DecodedImage makePhoto()

@@ -183,4 +183,18 @@ inline std::string schemeString (const std::string& text)
     }
     return out + "\"";
 }
+
+/** A batch script after prelude: opens input, selects the ellipse "x y w h"
+    when one is given, evaluates call with `image` bound, saves output. */
+inline std::string pictureScript (const std::string& prelude, const fs::path& input, const fs::path& output,
+                                  const std::string& ellipse, const std::string& call)
+{
+    std::string scheme = prelude;
+    scheme += "(let ((image (open-picture " + schemeString (input.string()) + ")))\n";
+    if (! ellipse.empty())
+        scheme += "  (gimp-image-select-ellipse image CHANNEL-OP-REPLACE " + ellipse + ")\n";
+    scheme += "  " + call + "\n";
+    scheme += "  (save-picture image " + schemeString (output.string()) + "))\n";
+    return scheme;
+}
 } // namespace quillet::test

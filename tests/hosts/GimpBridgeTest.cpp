@@ -63,13 +63,8 @@ protected:
 
     GimpRun replay (const fs::path& input, const fs::path& output, const std::string& action, bool ellipse)
     {
-        std::string scheme = prelude;
-        scheme += "(let ((image (open-picture " + schemeString (input.string()) + ")))\n";
-        if (ellipse)
-            scheme += "  (gimp-image-select-ellipse image CHANNEL-OP-REPLACE 40 30 80 60)\n";
-        scheme += "  (quillet image " + schemeString (action) + ")\n";
-        scheme += "  (save-picture image " + schemeString (output.string()) + "))\n";
-        return home.run (scheme);
+        return home.run (pictureScript (prelude, input, output, ellipse ? "40 30 80 60" : "",
+                                        "(quillet image " + schemeString (action) + ")"));
     }
 
     bool exchangeFilesLeft() const { return GimpTestHome::exchangeFilesLeft(); }

@@ -37,13 +37,8 @@ protected:
     /** Opens input, optionally selects an ellipse, runs the filter non-interactively and saves output. */
     GimpRun filter (const fs::path& input, const fs::path& output, bool ellipse)
     {
-        std::string scheme = prelude;
-        scheme += "(let ((image (open-picture " + schemeString (input.string()) + ")))\n";
-        if (ellipse)
-            scheme += "  (gimp-image-select-ellipse image CHANNEL-OP-REPLACE 16 12 32 24)\n";
-        scheme += "  (quillet image RUN-NONINTERACTIVE \"<replay/>\")\n";
-        scheme += "  (save-picture image " + schemeString (output.string()) + "))\n";
-        return home.run (scheme);
+        return home.run (pictureScript (prelude, input, output, ellipse ? "16 12 32 24" : "",
+                                        "(quillet image RUN-NONINTERACTIVE \"<replay/>\")"));
     }
 
     bool exchangeFilesLeft() const { return GimpTestHome::exchangeFilesLeft(); }
