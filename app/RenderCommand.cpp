@@ -194,6 +194,8 @@ int RenderCommand::run (const juce::StringArray& arguments, const juce::File& wo
         say ("parameters: " + describeParameters (document.getEffect()->getParameters()));
         say ("rendering " + describeSize (document.getStackInput()) + (options.preview ? " (preview)" : " (full size)"));
         result.reset (document.renderStack());
+        if (const auto* effect = document.getEffect(); effect != nullptr && effect->lastRenderFailed())
+            result.reset();
 
         for (auto* layer : document.getManager().getLayers())
             if (auto* effect = dynamic_cast<QuilletEffect*> (layer))

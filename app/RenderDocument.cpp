@@ -26,13 +26,16 @@ RenderDocument::RenderDocument (BufferHandle photoToRender, bool renderPreview)
 
 RenderDocument::~RenderDocument()
 {
+    // The mask goes with the document, also when the effect object is the
+    // registered prototype, which outlives it.
+    if (auto* effect = getEffect())
+        effect->releaseSharedImages();
+
     // The stack goes first: it lets go of the prototype without deleting it.
     manager.clear();
 
     if (ownRegisteredEffect != nullptr)
         LayerRegistry::effects().unregisterPrototype (ownRegisteredEffect);
-
-    QuilletEffect::releaseSharedImages();
 }
 
 void RenderDocument::appendEffect()
@@ -94,7 +97,8 @@ SxImageRgbaBytes* RenderDocument::renderStack()
 
     manager.fullSize = ! preview;
     manager.markAllDirty();
-    QuilletEffect::noteRenderStarted();
+    if (auto* effect = getEffect())
+        effect->noteRenderStarted();
     return manager.render (nullptr, false, true);
 }
 } // namespace quillet::app

@@ -15,18 +15,6 @@
 
 namespace
 {
-/** A value from outside that is not a finite number counts as 0, and
-    lengths stay far below what would overflow the sampling arithmetic. */
-float finiteOrZero (float value, float limit = 1.0e6f)
-{
-    return std::isfinite (value) ? std::clamp (value, -limit, limit) : 0.0f;
-}
-
-bool hasPixels (const SxImageRgbaBytes* image)
-{
-    return image != nullptr && ! image->isEmpty();
-}
-
 void giveSize (SxImageRgbaBytes& image, int width, int height)
 {
     if (image.width != width || image.height != height || image.data == nullptr)
@@ -143,36 +131,14 @@ void convertFromLab (SxImageRgbaBytes& image)
     });
 }
 
-/** The lighten blend of a pass pixel over the merged pixel (the shader's,
-    at full strength): the larger colour, the pass's alpha; a pass pixel that
-    is not opaque mixes towards itself. */
-inline void lightenPixel (uint8_t* merged, const uint8_t* pass)
-{
-    if (pass[0] == 255)
-    {
-        merged[0] = 255;
-        for (int c = 1; c < 4; ++c)
-            merged[c] = std::max (merged[c], pass[c]);
-        return;
-    }
-
-    const float alpha = pass[0] / 255.0f;
-    for (int c = 1; c < 4; ++c)
-    {
-        const float larger = std::max (merged[c], pass[c]) / 255.0f;
-        const float v = larger * alpha + pass[c] / 255.0f * (1.0f - alpha);
-        merged[c] = (uint8_t) std::clamp (v * 255.0f + 0.5f, 0.0f, 255.0f);
-    }
-    merged[0] = pass[0];
-}
 } // namespace
 
-void CpuEffectEngine::orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, float smoothing)
+bool CpuEffectEngine::orientationFieldOf (SxImageRgbaBytes& image, bool fullSize, float preBlur, float smoothing)
 {
     if (fieldOnGpu)
-        ofKind (Kind::gpu).orientationField (image, fullSize, preBlur, smoothing);
-    else if (hasPixels (image))
-        CpuOrientation::orientationField (*image, fullSize, preBlur, smoothing);
+        return ofKind (Kind::gpu).orientationField (&image, fullSize, preBlur, smoothing);
+    CpuOrientation::orientationField (image, fullSize, preBlur, smoothing);
+    return true;
 }
 
 SxImageRgbaBytes* CpuEffectEngine::smoothAlongField (const SxImageRgbaBytes& source, const SxImageRgbaBytes* orientation,
@@ -187,53 +153,39 @@ SxImageRgbaBytes* CpuEffectEngine::smoothAlongField (const SxImageRgbaBytes& sou
     return smoothed;
 }
 
-void CpuEffectEngine::labSharpen (SxImageRgbaBytes* image, float radius, float lightness, float colourA, float colourB)
+bool CpuEffectEngine::labSharpenOf (SxImageRgbaBytes& image, float radius, float lightness, float colourA, float colourB)
 {
-    if (! hasPixels (image))
-        return;
-
-    const float longest = 4.0f * (float) (image->width + image->height);
-    convertToLab (*image);
-    unsharpChannels (*image, std::clamp (finiteOrZero (radius), 0.0f, longest),
-                     { 0.0f, finiteOrZero (lightness), finiteOrZero (colourA), finiteOrZero (colourB) });
-    convertFromLab (*image);
+    convertToLab (image);
+    unsharpChannels (image, radius, { 0.0f, lightness, colourA, colourB });
+    convertFromLab (image);
+    return true;
 }
 
-void CpuEffectEngine::unsharp (SxImageRgbaBytes* image, float radius, float amount)
+bool CpuEffectEngine::unsharpOf (SxImageRgbaBytes& image, float radius, float amount)
 {
-    if (! hasPixels (image))
-        return;
-
-    const float longest = 4.0f * (float) (image->width + image->height);
-    const float a = finiteOrZero (amount);
-    unsharpChannels (*image, std::clamp (finiteOrZero (radius), 0.0f, longest), { 0.0f, a, a, a });
+    unsharpChannels (image, radius, { 0.0f, amount, amount, amount });
+    return true;
 }
 
-void CpuEffectEngine::saturateContrastGamma (SxImageRgbaBytes* image, float saturation, float contrast, float gamma,
-                                             const std::array<float, 4>& weights)
+bool CpuEffectEngine::saturateContrastGammaOf (SxImageRgbaBytes& image, float saturation, float contrast, float gamma,
+                                               const std::array<float, 4>& w)
 {
-    if (! hasPixels (image))
-        return;
-
     // As the shader receives them: contrast and gamma arrive plus one.
-    const float contrastAmount = std::isfinite (contrast) ? contrast + 1.0f : 1.0f;
-    const float gammaAmount = std::isfinite (gamma) ? gamma + 1.0f : 1.0f;
-    const float power = 1.0f / std::max (gammaAmount, 1.0e-3f);
-    const float saturate = std::isfinite (saturation) ? saturation : 1.0f;
-    const std::array<float, 4> w { 0.0f, finiteOrZero (weights[1]), finiteOrZero (weights[2]), finiteOrZero (weights[3]) };
+    const float contrastAmount = contrast + 1.0f;
+    const float power = 1.0f / std::max (gamma + 1.0f, 1.0e-3f);
 
-    RowParallel::forEachBand (image->height, image->byteCount() * 2, [&] (int first, int end)
+    RowParallel::forEachBand (image.height, image.byteCount() * 2, [&] (int first, int end)
     {
         for (int y = first; y < end; ++y)
         {
-            uint8_t* p = image->getLine (y);
-            for (int x = 0; x < image->width; ++x, p += 4)
+            uint8_t* p = image.getLine (y);
+            for (int x = 0; x < image.width; ++x, p += 4)
             {
                 const float rgb[3] = { p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f };
                 const float luminance = rgb[0] * w[1] + rgb[1] * w[2] + rgb[2] * w[3];
                 for (int c = 0; c < 3; ++c)
                 {
-                    float v = luminance + (rgb[c] - luminance) * saturate;
+                    float v = luminance + (rgb[c] - luminance) * saturation;
                     v = std::clamp ((v - 0.5f) * contrastAmount + 0.5f, 0.0f, 1.0f);
                     if (power != 1.0f)
                         v = std::pow (v, power);
@@ -242,24 +194,15 @@ void CpuEffectEngine::saturateContrastGamma (SxImageRgbaBytes* image, float satu
             }
         }
     });
+    return true;
 }
 
-void CpuEffectEngine::strokePass (const SxImageRgbaBytes& smoothed, SxImageRgbaBytes& result, const StrokePassValues& values)
+bool CpuEffectEngine::strokePass (const SxImageRgbaBytes& smoothed, SxImageRgbaBytes& result, const StrokePassValues& values)
 {
     if (smoothed.isEmpty())
-        return;
+        return true;
 
-    // A streak longer than the picture's diagonal (four times over) looks no
-    // different and only costs.
-    const float longest = 4.0f * (float) (smoothed.width + smoothed.height);
-    StrokePassValues v;
-    v.strokeLength = std::clamp (finiteOrZero (values.strokeLength), 0.0f, longest);
-    v.angle = std::isfinite (values.angle) ? values.angle : 0.0;
-    v.detailRadius = std::clamp (finiteOrZero (values.detailRadius), 0.0f, longest);
-    v.detailAmount = finiteOrZero (values.detailAmount);
-    v.glowRadius = std::clamp (finiteOrZero (values.glowRadius), 0.0f, longest);
-    v.glowAmount = finiteOrZero (values.glowAmount);
-
+    const auto v = clampedPass (values, smoothed.width, smoothed.height);
     giveSize (result, smoothed.width, smoothed.height);
     CpuStreak::streak (smoothed, result, v.strokeLength, v.angle);
     unsharpChannels (result, v.detailRadius, { 0.0f, v.detailAmount, v.detailAmount, v.detailAmount });
@@ -268,41 +211,17 @@ void CpuEffectEngine::strokePass (const SxImageRgbaBytes& smoothed, SxImageRgbaB
     convertToLab (result);
     unsharpChannels (result, v.glowRadius, { 0.0f, v.glowAmount, 0.0f, 0.0f });
     convertFromLab (result);
+    return true;
 }
 
-void CpuEffectEngine::drawStrokes (SxImageRgbaBytes& merged, const SxImageRgbaBytes& smoothed, const StrokeSet& strokes,
-                                   SxImageRgbaBytes* scratch, const PassDone& passDone)
+std::unique_ptr<EffectEngine::StrokePasses> CpuEffectEngine::startStrokePasses (const SxImageRgbaBytes& smoothed, float, float)
 {
-    if (smoothed.isEmpty() || strokes.passes.empty())
-        return;
-
-    SxImageRgbaBytes ownScratch;
-    SxImageRgbaBytes& pass = scratch != nullptr && scratch != &smoothed ? *scratch : ownScratch;
-
-    const int count = (int) strokes.passes.size();
-    for (int i = 0; i < count; ++i)
+    // Each stage inside a pass runs on every core.
+    struct Passes : StrokePasses
     {
-        // Each stage inside a pass runs on every core; the first pass goes
-        // straight into the merged image.
-        if (i == 0)
-        {
-            strokePass (smoothed, merged, strokes.passes[0]);
-        }
-        else
-        {
-            strokePass (smoothed, pass, strokes.passes[(size_t) i]);
-            RowParallel::forEachBand (merged.height, merged.byteCount() * 2, [&] (int first, int end)
-            {
-                for (int y = first; y < end; ++y)
-                {
-                    uint8_t* m = merged.getLine (y);
-                    const uint8_t* p = pass.getLine (y);
-                    for (int x = 0; x < merged.width; ++x)
-                        lightenPixel (m + (size_t) x * 4, p + (size_t) x * 4);
-                }
-            });
-        }
-        if (passDone)
-            passDone (i + 1, count);
-    }
+        explicit Passes (const SxImageRgbaBytes& image) : smoothed (image) {}
+        bool draw (SxImageRgbaBytes& result, const StrokePassValues& pass) override { return strokePass (smoothed, result, pass); }
+        const SxImageRgbaBytes& smoothed;
+    };
+    return std::make_unique<Passes> (smoothed);
 }

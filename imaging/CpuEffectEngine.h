@@ -19,19 +19,20 @@ public:
         the shader chains (a GL context must be available). */
     void setFieldOnGpu (bool onGpu) { fieldOnGpu = onGpu; }
 
-    void orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, float smoothing) override;
-    void labSharpen (SxImageRgbaBytes* image, float radius, float lightness, float colourA, float colourB) override;
-    void unsharp (SxImageRgbaBytes* image, float radius, float amount) override;
-    void saturateContrastGamma (SxImageRgbaBytes* image, float saturation, float contrast, float gamma,
-                                const std::array<float, 4>& weights) override;
     SxImageRgbaBytes* smoothAlongField (const SxImageRgbaBytes& source, const SxImageRgbaBytes* orientation,
                                         float flowLength, float scale) override;
-    void drawStrokes (SxImageRgbaBytes& merged, const SxImageRgbaBytes& smoothed, const StrokeSet& strokes,
-                      SxImageRgbaBytes* scratch, const PassDone& passDone) override;
 
     /** One stroke pass of smoothed into result (the CPU counterpart of
         StrokePassSession::pass; tests compare the two). */
-    static void strokePass (const SxImageRgbaBytes& smoothed, SxImageRgbaBytes& result, const StrokePassValues& pass);
+    static bool strokePass (const SxImageRgbaBytes& smoothed, SxImageRgbaBytes& result, const StrokePassValues& pass);
+
+protected:
+    bool orientationFieldOf (SxImageRgbaBytes& image, bool fullSize, float preBlur, float smoothing) override;
+    bool labSharpenOf (SxImageRgbaBytes& image, float radius, float lightness, float colourA, float colourB) override;
+    bool unsharpOf (SxImageRgbaBytes& image, float radius, float amount) override;
+    bool saturateContrastGammaOf (SxImageRgbaBytes& image, float saturation, float contrast, float gamma,
+                                  const std::array<float, 4>& weights) override;
+    std::unique_ptr<StrokePasses> startStrokePasses (const SxImageRgbaBytes& smoothed, float flowLength, float scale) override;
 
 private:
     bool fieldOnGpu = false;

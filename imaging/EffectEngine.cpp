@@ -3,8 +3,12 @@
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "imaging/CpuEffectEngine.h"
 #include "imaging/GpuEffectEngine.h"
+#include "imaging/PixelOperations.h"
+#include "imaging/SxImageRgbaBytes.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdlib>
 #include <mutex>
 
@@ -17,7 +21,92 @@ std::atomic<EffectEngine*> chosen { nullptr };
 bool forced = false;
 EffectEngine::Kind forcedKind = EffectEngine::Kind::gpu;
 
+bool hasPixels (const SxImageRgbaBytes* image)
+{
+    return image != nullptr && ! image->isEmpty();
+}
 } // namespace
+
+float EffectEngine::finiteOrZero (float value, float limit)
+{
+    return std::isfinite (value) ? std::clamp (value, -limit, limit) : 0.0f;
+}
+
+float EffectEngine::clampedLength (float value, int width, int height)
+{
+    return std::clamp (finiteOrZero (value), 0.0f, 4.0f * (float) (width + height));
+}
+
+StrokePassValues EffectEngine::clampedPass (const StrokePassValues& pass, int width, int height)
+{
+    StrokePassValues v;
+    v.strokeLength = clampedLength (pass.strokeLength, width, height);
+    v.angle = std::isfinite (pass.angle) ? pass.angle : 0.0;
+    v.detailRadius = clampedLength (pass.detailRadius, width, height);
+    v.detailAmount = finiteOrZero (pass.detailAmount);
+    v.glowRadius = clampedLength (pass.glowRadius, width, height);
+    v.glowAmount = finiteOrZero (pass.glowAmount);
+    return v;
+}
+
+bool EffectEngine::orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, float smoothing)
+{
+    return ! hasPixels (image) || orientationFieldOf (*image, fullSize, preBlur, smoothing);
+}
+
+bool EffectEngine::labSharpen (SxImageRgbaBytes* image, float radius, float lightness, float colourA, float colourB)
+{
+    return ! hasPixels (image)
+        || labSharpenOf (*image, clampedLength (radius, image->width, image->height), finiteOrZero (lightness),
+                         finiteOrZero (colourA), finiteOrZero (colourB));
+}
+
+bool EffectEngine::unsharp (SxImageRgbaBytes* image, float radius, float amount)
+{
+    return ! hasPixels (image) || unsharpOf (*image, clampedLength (radius, image->width, image->height), finiteOrZero (amount));
+}
+
+bool EffectEngine::saturateContrastGamma (SxImageRgbaBytes* image, float saturation, float contrast, float gamma,
+                                          const std::array<float, 4>& weights)
+{
+    if (! hasPixels (image))
+        return true;
+
+    // Not a number: no saturation change, no contrast, no gamma.
+    const std::array<float, 4> w { finiteOrZero (weights[0]), finiteOrZero (weights[1]), finiteOrZero (weights[2]),
+                                   finiteOrZero (weights[3]) };
+    return saturateContrastGammaOf (*image, std::isfinite (saturation) ? saturation : 1.0f,
+                                    std::isfinite (contrast) ? contrast : 0.0f, std::isfinite (gamma) ? gamma : 0.0f, w);
+}
+
+bool EffectEngine::drawStrokes (SxImageRgbaBytes& merged, const SxImageRgbaBytes& smoothed, const StrokeSet& strokes,
+                                SxImageRgbaBytes* scratch, const PassDone& passDone)
+{
+    if (smoothed.isEmpty() || strokes.passes.empty())
+        return true;
+
+    const auto passes = startStrokePasses (smoothed, strokes.flowLength, strokes.scale);
+    if (passes == nullptr)
+        return false;
+
+    SxImageRgbaBytes ownScratch;
+    SxImageRgbaBytes& pass = scratch != nullptr && scratch != &smoothed ? *scratch : ownScratch;
+
+    const int count = (int) strokes.passes.size();
+    for (int i = 0; i < count; ++i)
+    {
+        // Every pass overwrites the whole of its result: the first goes
+        // straight into the merged image, the others are merged into it.
+        auto& target = i == 0 ? merged : pass;
+        if (! passes->draw (target, clampedPass (strokes.passes[(size_t) i], smoothed.width, smoothed.height)))
+            return false;
+        if (i > 0)
+            lightenMerge (merged, pass);
+        if (passDone)
+            passDone (i + 1, count);
+    }
+    return true;
+}
 
 bool EffectEngine::parseKind (const juce::String& text, Kind& kind)
 {

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class SxImageRgbaBytes;
@@ -51,17 +52,22 @@ public:
     /** Whether its operations use the shared GL context. */
     virtual bool usesGl() const { return kind() == Kind::gpu; }
 
+    // Every operation returns false when it failed (on the GPU: no context,
+    // a tile not uploaded or read back); the image may then hold anything.
+    // The values arrive as from a file or a user: clampedLength and
+    // finiteOrZero put them into range here, once for both engines.
+
     /** See the tiled operation of the same name. */
-    virtual void orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, float smoothing) = 0;
-    virtual void labSharpen (SxImageRgbaBytes* image, float radius, float lightness, float colourA, float colourB) = 0;
-    virtual void unsharp (SxImageRgbaBytes* image, float radius, float amount) = 0;
-    virtual void saturateContrastGamma (SxImageRgbaBytes* image, float saturation, float contrast, float gamma,
-                                        const std::array<float, 4>& weights) = 0;
+    bool orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, float smoothing);
+    bool labSharpen (SxImageRgbaBytes* image, float radius, float lightness, float colourA, float colourB);
+    bool unsharp (SxImageRgbaBytes* image, float radius, float amount);
+    bool saturateContrastGamma (SxImageRgbaBytes* image, float saturation, float contrast, float gamma,
+                                const std::array<float, 4>& weights);
 
     /** source smoothed along the orientation field (which may be smaller:
         it is read at source's size), flowLength steps to each side, each
         scale pixels long. A new buffer (reference count 1) of source's size;
-        null for an empty source. */
+        null for an empty source or when the smoothing failed. */
     virtual SxImageRgbaBytes* smoothAlongField (const SxImageRgbaBytes& source, const SxImageRgbaBytes* orientation,
                                                 float flowLength, float scale) = 0;
 
@@ -69,10 +75,30 @@ public:
     using PassDone = std::function<void (int done, int count)>;
 
     /** Draws every pass of strokes from smoothed and merges them with the
-        lighten blend into merged (which takes smoothed's size). scratch, when
-        not null, is a buffer the engine may use for a pass's result. */
-    virtual void drawStrokes (SxImageRgbaBytes& merged, const SxImageRgbaBytes& smoothed, const StrokeSet& strokes,
-                              SxImageRgbaBytes* scratch, const PassDone& passDone) = 0;
+        lighten blend (lightenMerge) into merged (which takes smoothed's
+        size): the first pass straight into merged, every later one into a
+        scratch image merged in after it. scratch, when not null, is a buffer
+        that may serve for it. Stops at the first pass that fails. */
+    bool drawStrokes (SxImageRgbaBytes& merged, const SxImageRgbaBytes& smoothed, const StrokeSet& strokes,
+                      SxImageRgbaBytes* scratch, const PassDone& passDone);
+
+    /** The passes of one render over one smoothed image (which must outlive them). */
+    class StrokePasses
+    {
+    public:
+        virtual ~StrokePasses() = default;
+        /** One pass into result (which takes the smoothed image's size). */
+        virtual bool draw (SxImageRgbaBytes& result, const StrokePassValues& pass) = 0;
+    };
+
+    /** A value that is not a finite number counts as 0; others are bounded
+        far below what would overflow the sampling arithmetic. */
+    static float finiteOrZero (float value, float limit = 1.0e6f);
+    /** A length or radius for an image of this size: finite, 0 or more, and
+        at most four times the sum of its sides (longer looks no different). */
+    static float clampedLength (float value, int width, int height);
+    /** Every length and amount of a pass put into range for an image of this size. */
+    static StrokePassValues clampedPass (const StrokePassValues& pass, int width, int height);
 
     /** The engine of this process: the one forced by setForcedKind or by
         QUILLET_ENGINE=gpu|cpu, else the CPU one when no GL context can be
@@ -96,4 +122,16 @@ public:
 
     /** The engine of one kind (one object each per process). */
     static EffectEngine& ofKind (Kind kind);
+
+protected:
+    // The engines' operations, given values already in range and images
+    // with pixels.
+    virtual bool orientationFieldOf (SxImageRgbaBytes& image, bool fullSize, float preBlur, float smoothing) = 0;
+    virtual bool labSharpenOf (SxImageRgbaBytes& image, float radius, float lightness, float colourA, float colourB) = 0;
+    virtual bool unsharpOf (SxImageRgbaBytes& image, float radius, float amount) = 0;
+    virtual bool saturateContrastGammaOf (SxImageRgbaBytes& image, float saturation, float contrast, float gamma,
+                                          const std::array<float, 4>& weights) = 0;
+    /** Null when the passes cannot start (the GPU's smoothed image could not be shared). */
+    virtual std::unique_ptr<StrokePasses> startStrokePasses (const SxImageRgbaBytes& smoothed, float flowLength,
+                                                             float scale) = 0;
 };

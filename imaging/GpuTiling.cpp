@@ -75,11 +75,12 @@ bool readInnerTile (GPUImageOutput& tail, const GpuTile& tile, SxImageRgbaBytes&
 }
 
 /** The general read-back: the whole outer tile into the shared block, then its inner rows. */
-void copyInnerTile (GPUImageOutput& tail, const GpuTile& tile, SxImageRgbaBytes& result)
+bool copyInnerTile (GPUImageOutput& tail, const GpuTile& tile, SxImageRgbaBytes& result)
 {
     const GPUImagePixels pixels = tail.readPixels();
+    const bool read = pixels.data != nullptr && pixels.width == tile.outer.width() && pixels.height == tile.outer.height();
 
-    if (pixels.data != nullptr && pixels.width == tile.outer.width() && pixels.height == tile.outer.height())
+    if (read)
     {
         const size_t rowBytes = (size_t) tile.inner.width() * 4;
 
@@ -90,38 +91,40 @@ void copyInnerTile (GPUImageOutput& tail, const GpuTile& tile, SxImageRgbaBytes&
     }
 
     tail.releasePixels();
+    return read;
 }
 
-void readBack (GPUImageOutput& tail, const GpuTile& tile, SxImageRgbaBytes& result)
+bool readBack (GPUImageOutput& tail, const GpuTile& tile, SxImageRgbaBytes& result)
 {
     if (tile.tileCount == 1 && tail.readPixelsInto (result))
-        return;
+        return true;
 
-    if (! readInnerTile (tail, tile, result))
-        copyInnerTile (tail, tile, result);
+    return readInnerTile (tail, tile, result) || copyInnerTile (tail, tile, result);
 }
 
 /** One tile: a fresh chain, upload of the outer tile straight from input's
     rows, render, read back; everything is deleted on return. */
-void runTile (const SxImageRgbaBytes& input, const GpuTile& tile, const GpuChainBuilder& build, SxImageRgbaBytes& result)
+bool runTile (const SxImageRgbaBytes& input, const GpuTile& tile, const GpuChainBuilder& build, SxImageRgbaBytes& result)
 {
     GpuFilterChain chain;
     build (chain, tile);
 
     if (chain.isEmpty())
-        return;
+        return true;
 
     // Declared after the chain so that it goes first.
     GPUImageRawDataInput upload;
     upload.connectTarget (chain.head());
 
+    bool done = false;
     if (upload.uploadRegion (input, tile.outer.left, tile.outer.top, tile.outer.width(), tile.outer.height()))
     {
         upload.pushFrame();
-        readBack (*chain.tail(), tile, result);
+        done = readBack (*chain.tail(), tile, result);
     }
 
     upload.disconnectAll();
+    return done;
 }
 
 bool sharesPixels (const SxImageRgbaBytes& a, const SxImageRgbaBytes& b)
@@ -149,18 +152,18 @@ GpuTileGrid planGpuTiles (int width, int height, int maxTile, double apron, int 
     return GpuTileGrid (width, height, side, margin);
 }
 
-void runTiledInto (SxImageRgbaBytes* result, const SxImageRgbaBytes* source, const GpuChainBuilder& build, int maxTile,
+bool runTiledInto (SxImageRgbaBytes* result, const SxImageRgbaBytes* source, const GpuChainBuilder& build, int maxTile,
                    double apron, GpuTextureShare share)
 {
     if (result == nullptr || source == nullptr || source->isEmpty() || ! build)
-        return;
+        return true;
 
     if (result != source && (result->width != source->width || result->height != source->height))
         resize (result, source->width, source->height, resampleNone);
 
     const ContextUse context;
     if (! context.acquired)
-        return;
+        return false;
 
     // The chains of all tiles render at (nearly) one size: their textures
     // are recycled from tile to tile and freed when the run ends.
@@ -168,7 +171,7 @@ void runTiledInto (SxImageRgbaBytes* result, const SxImageRgbaBytes* source, con
 
     const GpuTileGrid grid = planGpuTiles (source->width, source->height, maxTile, apron, textureLimit(), share);
     if (grid.tileCount() == 0)
-        return;
+        return false;
 
     // Tiles written into the source must not feed later tiles' aprons.
     std::unique_ptr<SxImageRgbaBytes> sourceCopy;
@@ -180,6 +183,7 @@ void runTiledInto (SxImageRgbaBytes* result, const SxImageRgbaBytes* source, con
         input = sourceCopy.get();
     }
 
+    bool done = true;
     for (int column = 0; column < grid.columns(); ++column)
     {
         for (int row = 0; row < grid.rows(); ++row)
@@ -194,14 +198,15 @@ void runTiledInto (SxImageRgbaBytes* result, const SxImageRgbaBytes* source, con
             tile.outer = grid.outer (column, row);
             tile.aprons = grid.apronsOf (column, row);
 
-            runTile (*input, tile, build, *result);
+            done = runTile (*input, tile, build, *result) && done;
         }
     }
+    return done;
 }
 
-void runTiled (SxImageRgbaBytes* image, const GpuChainBuilder& build, int maxTile, double apron, GpuTextureShare share)
+bool runTiled (SxImageRgbaBytes* image, const GpuChainBuilder& build, int maxTile, double apron, GpuTextureShare share)
 {
-    runTiledInto (image, image, build, maxTile, apron, share);
+    return runTiledInto (image, image, build, maxTile, apron, share);
 }
 
 std::unique_ptr<SxImageRgbaBytes> companionTile (const SxImageRgbaBytes& companion, int imageWidth, int imageHeight,

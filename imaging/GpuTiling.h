@@ -49,14 +49,16 @@ enum class GpuTextureShare
     wholeLimit
 };
 
-/** Processes image in place through chains from build. */
-void runTiled (SxImageRgbaBytes* image, const GpuChainBuilder& build, int maxTile, double apron,
+/** Processes image in place through chains from build. False when the GL
+    work failed (no context, a tile that could not be uploaded or read
+    back); a null or empty image is done at once. */
+bool runTiled (SxImageRgbaBytes* image, const GpuChainBuilder& build, int maxTile, double apron,
                GpuTextureShare share = GpuTextureShare::mostOfLimit);
 
 /** Processes source through chains from build into result, which first takes
     source's size when it differs (new pixels zeroed). result may be source.
-    Null or empty sources leave result as it is. */
-void runTiledInto (SxImageRgbaBytes* result, const SxImageRgbaBytes* source, const GpuChainBuilder& build,
+    Null or empty sources leave result as it is. False as for runTiled. */
+bool runTiledInto (SxImageRgbaBytes* result, const SxImageRgbaBytes* source, const GpuChainBuilder& build,
                    int maxTile, double apron, GpuTextureShare share = GpuTextureShare::mostOfLimit);
 
 /** The tiles of a width by height image for this texture limit. The apron,

@@ -351,3 +351,58 @@ void multiplyAlpha (SxImageRgbaBytes* dst, const SxImageRgbaBytes* src, std::opt
             storeWord (out, multipliedAlphaPixel (loadWord (out), 0));
     });
 }
+
+namespace
+{
+    inline void lightenPixel (uint8_t* merged, const uint8_t* pass)
+    {
+        if (pass[0] == 255)
+        {
+            merged[0] = 255;
+            for (int c = 1; c < 4; ++c)
+                merged[c] = std::max (merged[c], pass[c]);
+            return;
+        }
+
+        const float alpha = pass[0] / 255.0f;
+        for (int c = 1; c < 4; ++c)
+        {
+            const float larger = std::max (merged[c], pass[c]) / 255.0f;
+            const float v = larger * alpha + pass[c] / 255.0f * (1.0f - alpha);
+            merged[c] = (uint8_t) std::clamp (v * 255.0f + 0.5f, 0.0f, 255.0f);
+        }
+        merged[0] = pass[0];
+    }
+} // namespace
+
+void lightenMerge (SxImageRgbaBytes& merged, const SxImageRgbaBytes& pass)
+{
+    if (merged.isEmpty() || merged.width != pass.width || merged.height != pass.height)
+        return;
+
+    RowParallel::forEachBand (merged.height, merged.byteCount() * 3, [&] (int first, int end)
+    {
+        uint8_t* out = merged.getLine (first);
+        const uint8_t* in = pass.getLine (first);
+        const size_t bytes = (size_t) (end - first) * (size_t) merged.width * 4;
+        size_t i = 0;
+#if defined(__SSE2__)
+        // Four opaque pass pixels at a time: the larger bytes, alpha 255.
+        const __m128i alphaBytes = _mm_set1_epi32 (0xff);
+        for (; i + 16 <= bytes; i += 16)
+        {
+            const __m128i p = _mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + i));
+            if (_mm_movemask_epi8 (_mm_cmpeq_epi32 (_mm_and_si128 (p, alphaBytes), alphaBytes)) != 0xffff)
+            {
+                for (size_t k = 0; k < 16; k += 4)
+                    lightenPixel (out + i + k, in + i + k);
+                continue;
+            }
+            const __m128i larger = _mm_max_epu8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (out + i)), p);
+            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + i), _mm_or_si128 (larger, alphaBytes));
+        }
+#endif
+        for (; i < bytes; i += 4)
+            lightenPixel (out + i, in + i);
+    });
+}

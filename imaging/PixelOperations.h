@@ -80,3 +80,9 @@ void flattenOntoColour (SxImageRgbaBytes* buffer, uint32_t colourWord);
     transparent outside itself). */
 void multiplyAlpha (SxImageRgbaBytes* dst, const SxImageRgbaBytes* src,
                     std::optional<InclusiveRect> rect = std::nullopt);
+/** The lighten blend of the effect's stroke passes: pass over merged at full
+    strength, as the GPU's lighten shader computes it. Where the pass pixel is
+    opaque each colour is the larger of the two and alpha is 255; elsewhere
+    the larger colour mixes towards the pass's by its alpha, which merged
+    takes. Sizes must match (merged keeps its own where they do not). */
+void lightenMerge (SxImageRgbaBytes& merged, const SxImageRgbaBytes& pass);

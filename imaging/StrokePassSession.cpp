@@ -40,11 +40,17 @@ StrokePassSession::StrokePassSession (const SxImageRgbaBytes* source, const SxIm
     // Each smoothing step reads the field again and moves up to scale pixels.
     const double flowReach = std::max ((double) flowLength, 1.0) * (double) scale + 2.0;
 
-    runTiledInto (smoothed.get(), source, [&] (GpuFilterChain& chain, const GpuTile& tile)
+    const bool done = runTiledInto (smoothed.get(), source, [&] (GpuFilterChain& chain, const GpuTile& tile)
     {
         chain.append (cachedFilter<GPUImageAnisotropicSmooth> (true))->setUp (fieldFor (chain, orientation, tile), flowLength, scale);
     },
     largestTile, 2.1 * flowReach);
+
+    if (! done)
+    {
+        smoothed.reset();
+        failed = true;
+    }
 }
 
 StrokePassSession::StrokePassSession (SxImageRgbaBytes& alreadySmoothed, float length, float documentScale)
@@ -74,16 +80,16 @@ SxImageRgbaBytes* StrokePassSession::shareSmoothedSource() const
     return smoothed.get();
 }
 
-void StrokePassSession::pass (SxImageRgbaBytes* result, float strokeLength, double angle, float detailRadius,
+bool StrokePassSession::pass (SxImageRgbaBytes* result, float strokeLength, double angle, float detailRadius,
                               float detailAmount, float glowRadius, float glowAmount) const
 {
     if (result == nullptr || smoothed == nullptr)
-        return;
+        return ! failed;
 
     const double reach = std::max ({ (double) strokeLength, (double) detailRadius, (double) glowRadius,
                                      (double) flowLength * (double) scale });
 
-    runTiledInto (result, smoothed.get(), [&] (GpuFilterChain& chain, const GpuTile&)
+    return runTiledInto (result, smoothed.get(), [&] (GpuFilterChain& chain, const GpuTile&)
     {
         auto* streak = chain.append (cachedFilter<GPUImageMotionBlur> (true));
         streak->setUp (0, strokeLength);

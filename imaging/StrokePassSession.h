@@ -37,11 +37,16 @@ public:
 
     /** Draws one pass into result (which takes the source's size): a streak
         of strokeLength at angle (radians), detail sharpening, then glow
-        sharpening of the lightness in Lab. */
-    void pass (SxImageRgbaBytes* result, float strokeLength, double angle, float detailRadius, float detailAmount,
+        sharpening of the lightness in Lab. False when the GL work failed
+        (here or in the smoothing). */
+    bool pass (SxImageRgbaBytes* result, float strokeLength, double angle, float detailRadius, float detailAmount,
                float glowRadius, float glowAmount) const;
 
-    /** The source smoothed along the field; null when the source had no pixels. */
+    /** Whether the smoothing's GL work failed. */
+    bool hasFailed() const noexcept { return failed; }
+
+    /** The source smoothed along the field; null when the source had no
+        pixels or the smoothing failed. */
     const SxImageRgbaBytes* smoothedSource() const { return smoothed.get(); }
 
     /** The smoothed source with one more reference for the caller (who
@@ -59,4 +64,5 @@ private:
     std::unique_ptr<SxImageRgbaBytes, Release> smoothed;
     float flowLength;
     float scale;
+    bool failed = false;
 };

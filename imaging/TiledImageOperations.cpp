@@ -11,17 +11,12 @@
 #include "imaging/GpuFilterChain.h"
 #include "imaging/GpuTiling.h"
 #include "imaging/PixelOperations.h"
-#include "imaging/RowParallel.h"
 #include "imaging/StrokePassSession.h"
 #include "imaging/SxImageRgbaBytes.h"
 #include "imaging/TiledFilterSetUp.h"
 
 #include <algorithm>
 #include <cmath>
-
-#if defined(__SSE2__)
- #include <emmintrin.h>
-#endif
 
 using namespace TiledFilterSetUp;
 
@@ -78,37 +73,6 @@ bool isOpaque (const SxImageRgbaBytes& image)
     return true;
 }
 
-/** What the lighten shader gives for an opaque second image of the same size
-    at full strength, byte for byte: each colour channel the larger of the two
-    (8-bit values convert to the GPU's floats and back exactly) and alpha 255
-    (the second image's). It needs no upload or read-back. */
-void lightenWithOpaque (SxImageRgbaBytes& image, const SxImageRgbaBytes& other)
-{
-    RowParallel::forEachBand (image.height, image.byteCount() * 3, [&] (int first, int end)
-    {
-        uint8_t* out = image.getLine (first);
-        const uint8_t* in = other.getLine (first);
-        const size_t bytes = (size_t) (end - first) * (size_t) image.width * 4;
-        size_t i = 0;
-#if defined(__SSE2__)
-        const __m128i opaque = _mm_set1_epi32 (0xff);
-
-        for (; i + 16 <= bytes; i += 16)
-        {
-            const __m128i larger = _mm_max_epu8 (_mm_loadu_si128 (reinterpret_cast<const __m128i*> (out + i)),
-                                                 _mm_loadu_si128 (reinterpret_cast<const __m128i*> (in + i)));
-            _mm_storeu_si128 (reinterpret_cast<__m128i*> (out + i), _mm_or_si128 (larger, opaque));
-        }
-#endif
-        for (; i < bytes; i += 4)
-        {
-            out[i] = 255;
-
-            for (size_t c = 1; c < 4; ++c)
-                out[i + c] = std::max (out[i + c], in[i + c]);
-        }
-    });
-}
 } // namespace
 
 std::pair<int, int> orientationFieldSize (int width, int height)
@@ -124,10 +88,10 @@ std::pair<int, int> orientationFieldSize (int width, int height)
     return { (int) (1 + w * (orientationSide - 1) / h), orientationSide };
 }
 
-void orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, float smoothing)
+bool orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, float smoothing)
 {
     if (! hasPixels (image))
-        return;
+        return true;
 
     if (! fullSize)
     {
@@ -137,7 +101,7 @@ void orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, fl
 
     const double k = std::max (image->width, image->height) / 1024.0;
 
-    runTiled (image, [&] (GpuFilterChain& chain, const GpuTile&)
+    return runTiled (image, [&] (GpuFilterChain& chain, const GpuTile&)
     {
         if (preBlur > 0.0f)
         {
@@ -157,32 +121,32 @@ void orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, fl
     largestTile, (2.0 * smoothing + 5.0) * k);
 }
 
-void directionalStrokePass (SxImageRgbaBytes* result, const SxImageRgbaBytes* source, const SxImageRgbaBytes* orientation,
+bool directionalStrokePass (SxImageRgbaBytes* result, const SxImageRgbaBytes* source, const SxImageRgbaBytes* orientation,
                             float flowLength, float strokeLength, double angle, float detailRadius, float detailAmount,
                             float glowRadius, float glowAmount, float scale)
 {
     if (result == nullptr || ! hasPixels (source))
-        return;
+        return true;
 
-    StrokePassSession (source, orientation, flowLength, scale)
+    return StrokePassSession (source, orientation, flowLength, scale)
         .pass (result, strokeLength, angle, detailRadius, detailAmount, glowRadius, glowAmount);
 }
 
-void unsharp (SxImageRgbaBytes* image, float radius, float amount)
+bool unsharp (SxImageRgbaBytes* image, float radius, float amount)
 {
     if (! hasPixels (image))
-        return;
+        return true;
 
-    runTiled (image, [&] (GpuFilterChain& chain, const GpuTile&) { chain.append (unsharpMask (radius, amount)); },
+    return runTiled (image, [&] (GpuFilterChain& chain, const GpuTile&) { chain.append (unsharpMask (radius, amount)); },
               largestTile, 2.0 * radius);
 }
 
-void labSharpen (SxImageRgbaBytes* image, float radius, float lightness, float colourA, float colourB)
+bool labSharpen (SxImageRgbaBytes* image, float radius, float lightness, float colourA, float colourB)
 {
     if (! hasPixels (image))
-        return;
+        return true;
 
-    runTiled (image, [&] (GpuFilterChain& chain, const GpuTile&)
+    return runTiled (image, [&] (GpuFilterChain& chain, const GpuTile&)
     {
         chain.append (preparedFilter<GPUImageRGBToLabColorConversion>());
         chain.append (channelUnsharpMask (radius, lightness, colourA, colourB));
@@ -193,13 +157,13 @@ void labSharpen (SxImageRgbaBytes* image, float radius, float lightness, float c
     largestTile, 2.0 * radius);
 }
 
-void saturateContrastGamma (SxImageRgbaBytes* image, float saturation, float contrast, float gamma,
+bool saturateContrastGamma (SxImageRgbaBytes* image, float saturation, float contrast, float gamma,
                             const std::array<float, 4>& weights)
 {
     if (! hasPixels (image))
-        return;
+        return true;
 
-    runTiled (image, [&] (GpuFilterChain& chain, const GpuTile&)
+    return runTiled (image, [&] (GpuFilterChain& chain, const GpuTile&)
     {
         auto* filter = chain.append (cachedFilter<GPUImageSaturateContrastGamma>());
         filter->prepare();
@@ -211,22 +175,22 @@ void saturateContrastGamma (SxImageRgbaBytes* image, float saturation, float con
     largestTile, 0.0, GpuTextureShare::wholeLimit);
 }
 
-void lightenCombine (SxImageRgbaBytes* image, const SxImageRgbaBytes* other, float mix)
+bool lightenCombine (SxImageRgbaBytes* image, const SxImageRgbaBytes* other, float mix)
 {
     // Lightening with nothing leaves the image; the blend would otherwise
     // read an empty texture and wipe it.
     if (! hasPixels (image) || ! hasPixels (other))
-        return;
+        return true;
 
     // The effect merges opaque stroke images of its own size at full
     // strength, where the shader's answer is known exactly.
     if (mix == 1.0f && other->width == image->width && other->height == image->height && isOpaque (*other))
     {
-        lightenWithOpaque (*image, *other);
-        return;
+        lightenMerge (*image, *other);
+        return true;
     }
 
-    runTiled (image, [&] (GpuFilterChain& chain, const GpuTile& tile)
+    return runTiled (image, [&] (GpuFilterChain& chain, const GpuTile& tile)
     {
         auto* lighten = chain.append (cachedFilter<GPUImageLightenMode>());
         lighten->prepare();

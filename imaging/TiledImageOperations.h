@@ -11,14 +11,16 @@ class SxImageRgbaBytes;
     is visible. Every operation acquires the shared GPU context itself and
     releases it before returning; callers hold the GPU lock
     (GPUImageOpenGLESContext::gpuLock) around the call. Null or empty images
-    (zero width or height) are left as they are. */
+    (zero width or height) are left as they are. Each returns false when its
+    GL work failed (no context, a tile not uploaded or read back); the image
+    may then hold anything. */
 
 /** Replaces the image's pixels with its edge-orientation field (tensor
     orientation, pre-blurred by preBlur and smoothed by smoothing). Unless
     fullSize, the image is first resized so that its longer side is 1000
     pixels (4000 x 3000 becomes 1000 x 750) and keeps that size, which bounds
     the cost whatever the photo. */
-void orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, float smoothing);
+bool orientationField (SxImageRgbaBytes* image, bool fullSize, float preBlur, float smoothing);
 
 /** The size orientationField reduces a width by height image to (width,
     height): longer side 1000, the shorter 1 + shorter * 999 / longer in
@@ -32,24 +34,23 @@ std::pair<int, int> orientationFieldSize (int width, int height);
     of the lightness in Lab. The smoothing does not depend on the angle: to
     run the passes of one render, use one StrokePassSession, which smooths
     once; this call smooths every time. */
-void directionalStrokePass (SxImageRgbaBytes* result, const SxImageRgbaBytes* source, const SxImageRgbaBytes* orientation,
+bool directionalStrokePass (SxImageRgbaBytes* result, const SxImageRgbaBytes* source, const SxImageRgbaBytes* orientation,
                             float flowLength, float strokeLength, double angle, float detailRadius, float detailAmount,
                             float glowRadius, float glowAmount, float scale);
 
 /** Unsharp mask of the given radius and amount, in place. */
-void unsharp (SxImageRgbaBytes* image, float radius, float amount);
+bool unsharp (SxImageRgbaBytes* image, float radius, float amount);
 
 /** Sharpens in Lab space, in place: lightness and the two colour channels with
     their own amounts at one radius. */
-void labSharpen (SxImageRgbaBytes* image, float radius, float lightness, float colourA, float colourB);
+bool labSharpen (SxImageRgbaBytes* image, float radius, float lightness, float colourA, float colourB);
 
 /** Saturation, contrast and gamma with channel weights, in place. */
-void saturateContrastGamma (SxImageRgbaBytes* image, float saturation, float contrast, float gamma, const std::array<float, 4>& weights);
+bool saturateContrastGamma (SxImageRgbaBytes* image, float saturation, float contrast, float gamma, const std::array<float, 4>& weights);
 
 /** Lighten blend of other over image at mix, in place: per colour channel
     the larger of image and other * mix, with other's alpha. other is
     stretched over the image when the sizes differ; a null or empty other
     leaves the image as it is. An opaque other of the image's size at mix 1
-    (the effect's merge of its stroke passes) is merged on the CPU, with the
-    bytes the GPU would give. */
-void lightenCombine (SxImageRgbaBytes* image, const SxImageRgbaBytes* other, float mix);
+    is merged on the CPU by lightenMerge, with the bytes the GPU would give. */
+bool lightenCombine (SxImageRgbaBytes* image, const SxImageRgbaBytes* other, float mix);

@@ -1,17 +1,19 @@
 #pragma once
 
 #include "layers/Layer.h"
+#include "layers/QuilletEffectEditor.h"
 #include "layers/QuilletEffectParameters.h"
 #include "layers/tools/SxBrushToolCallback.h"
 
+#include "layers/QuilletEffectRenderer.h"
+#include "layers/QuilletEffectShared.h"
+
+#include <atomic>
 #include <functional>
 #include <memory>
 
-class QuilletStageCache;
 class SxBrushTool;
 class SxImageAlphaByte;
-class SxLabelSlider;
-class SxSlider;
 
 /** The line-art effect: short tapered strokes that follow the photo's local
     structure, drawn in twelve directions and merged, with detail sharpening
@@ -22,29 +24,29 @@ class SxSlider;
     The program registers one prototype at start-up; every effect layer of a
     document is that object or an instance made from it.
 
-    Class-wide state shared by all instances: the mask (one byte a photo
-    pixel, 0 = strokes, 255 = photo), the brush size and opacities, which
-    brush tool was active when the panel last closed, and the render lock
-    that serialises every render (the GPU operations share one context and
-    the instances share the mask).
+    The object parts: the live parameters (written by the controls on the
+    message thread under their short lock), the renderer (which renders from
+    a snapshot of them and keeps the strokes, the boosted photo and the
+    stages), and the state every effect object of the document shares
+    (QuilletEffectShared: the mask, the brush values, the last brush tool),
+    made by the first object and handed on by createNew. The one class-wide
+    thing is the render lock (QuilletEffectRenderer::RenderLocks).
 
-    Ownership: strokes, boostedPhoto and the shared masks are owned (one
-    reference each); controls live on the tab pages (owned by the Layer);
-    the labelled-slider and brush-slider pointers only point at them. */
+    The editor (QuilletEffectEditor) builds the panel and the brush tools.
+
+    Ownership: the renderer owns its images; controls live on the tab pages
+    (owned by the Layer), tools in its tool list; the editor only points at
+    them. */
 class QuilletEffect : public Layer,
                       public SxBrushLineToolCallback
 {
 public:
+    /** A new object with state of its own (its own mask); createNew makes
+        objects that share this one's. */
     QuilletEffect();
+    explicit QuilletEffect (std::shared_ptr<QuilletEffectShared> sharedState);
     ~QuilletEffect() override;
 
-    /** Does once, ahead of the first render, the work every first render
-        would otherwise start with (the GPU engine's Lab code table). Runs
-        under the render lock, so a render asked for meanwhile waits; safe
-        to call from any thread and more than once. */
-    static void warmUp();
-    /** Whether warmUp has finished its work in this process. */
-    static bool isWarmedUp();
 
     //==========================================================================
     // Layer
@@ -87,50 +89,57 @@ public:
     void strokeFinished (SxTool*) override {}
 
     /** The brush tools while the panel is open, else null. */
-    SxBrushTool* getBrushOnTool() const noexcept { return brushOnTool; }
-    SxBrushTool* getBrushOffTool() const noexcept { return brushOffTool; }
+    SxBrushTool* getBrushOnTool() const noexcept { return editor->getBrushOnTool(); }
+    SxBrushTool* getBrushOffTool() const noexcept { return editor->getBrushOffTool(); }
 
     //==========================================================================
     // Parameters and shared values
 
-    const QuilletEffectParameters& getParameters() const noexcept { return parameters; }
+    const QuilletEffectParameters& getParameters() const noexcept { return parameters.get(); }
     /** Takes the values (clamped into their ranges) and marks the layer dirty. */
     void setParameters (const QuilletEffectParameters& newParameters);
     /** Randomises from the given generator (a fixed seed gives fixed values);
         randomize() uses the system's generator. The taper style is kept. */
     void randomizeWith (juce::Random& random);
 
-    static constexpr int brushSizeMinimum = 10;
-    static constexpr int brushSizeMaximum = 400;
-    static int getBrushSize();
-    static void setBrushSize (int size);
-    static float getBrushOnOpacity();
-    static float getBrushOffOpacity();
-    static void setBrushOpacities (float onOpacity, float offOpacity);
+    static constexpr int brushSizeMinimum = QuilletEffectShared::brushSizeMinimum;
+    static constexpr int brushSizeMaximum = QuilletEffectShared::brushSizeMaximum;
+    int getBrushSize() const { return shared->getBrushSize(); }
+    void setBrushSize (int size) { shared->setBrushSize (size); }
+    float getBrushOnOpacity() const { return shared->getBrushOnOpacity(); }
+    float getBrushOffOpacity() const { return shared->getBrushOffOpacity(); }
+    void setBrushOpacities (float onOpacity, float offOpacity) { shared->setBrushOpacities (onOpacity, offOpacity); }
 
     /** Replaces the shared mask by a zeroed one of the given size (0 x 0:
         no mask). */
-    static void resetMask (int width, int height);
-    /** Frees the class-wide buffers (the program calls it on the way out). */
-    static void releaseSharedImages();
+    void resetMask (int width, int height) { shared->resetMask (width, height); }
+    /** Frees the shared buffers (the program calls it on the way out). */
+    void releaseSharedImages() { shared->resetMask (0, 0); }
 
     /** The render scheduler notes when it starts a render, so the logged
         render time includes what happens before the effect's own work. */
-    static void noteRenderStarted();
+    void noteRenderStarted();
 
-    /** Told the stage of every render ("orientation", "stroke pass 3 of 12",
-        ...) on the rendering thread; the headless renderer prints it. */
-    using ProgressListener = std::function<void (const juce::String& stage)>;
-    void setProgressListener (ProgressListener listener) { progressListener = std::move (listener); }
+    /** See QuilletEffectRenderer::warmUp. */
+    static void warmUp() { QuilletEffectRenderer::warmUp(); }
+    static bool isWarmedUp() { return QuilletEffectRenderer::isWarmedUp(); }
+
+    /** Told the stage of every render; the headless renderer prints it. */
+    using ProgressListener = QuilletEffectRenderer::ProgressListener;
+    void setProgressListener (ProgressListener listener) { renderer->setProgressListener (std::move (listener)); }
+
+    /** Whether the last render failed (an image operation, on the GPU a GL
+        failure); the layer then has no result until a render succeeds. */
+    bool lastRenderFailed() const noexcept { return renderFailed.load(); }
 
     /** The merged strokes kept between preview renders (null after a final
         render); exposed for the document's region recomposition and tests. */
-    const SxImageRgbaBytes* getStrokes() const noexcept { return strokes; }
-    const SxImageRgbaBytes* getBoostedPhoto() const noexcept { return boostedPhoto; }
+    const SxImageRgbaBytes* getStrokes() const noexcept { return renderer->getStrokes(); }
+    const SxImageRgbaBytes* getBoostedPhoto() const noexcept { return renderer->getBoostedPhoto(); }
 
     /** The captions of the two sliders that follow the taper style. */
-    static juce::String lightenCaption (int strokeStyle);
-    static juce::String brightenCaption (int strokeStyle);
+    static juce::String lightenCaption (int strokeStyle) { return QuilletEffectEditor::lightenCaption (strokeStyle); }
+    static juce::String brightenCaption (int strokeStyle) { return QuilletEffectEditor::brightenCaption (strokeStyle); }
 
     /** Names of the brush and mask controls built with the brush tools. */
     static constexpr const char* brushSizeSliderName = "manualBrushSizeSlider";
@@ -138,54 +147,15 @@ public:
     static constexpr const char* brushOffOpacitySliderName = "manualBrushOpacitySliderPaintOff";
 
 private:
-    void buildPanel (SxMainTabComponent& page);
-    SxLabelSlider* addSlider (juce::Component& parent, const char* name, const char* caption,
-                              const char* tooltip, float* value);
-    juce::Component* addSliderRow (SxMainTabComponent& page, const char* rowName, SxLabelSlider* left, SxLabelSlider* right);
-
-    /** Mask buttons and brush sliders; false for any other control. */
-    bool handleBrushControl (juce::Component* control);
-    SxBrushTool* makeBrushTool (int kind);
-    void buildBrushOptions (SxBrushTool& tool, int panelNumber);
-    void stepBrushSize (int direction);
-    void showBrushValues();
-
-    void reportProgress (const juce::String& stage);
     /** The photo the stack renders from: the source layer's, else the owner's. */
     const SxImageRgbaBytes* currentPhoto() const;
-    /** The mask that matches an image of this size: the shared mask, or its
-        full-size stand-in during a full-size render. */
-    static SxImageAlphaByte* maskForSize (int width, int height);
-    static void resampleSharedMask (int width, int height);
 
-    void releaseStrokes();
-    void releaseBoostedPhoto();
+    std::shared_ptr<QuilletEffectShared> shared;
+    QuilletLiveParameters parameters;
 
-    /** The twelve-pass render proper; the lock is held by render. */
-    void renderLocked (RenderContext* renderContext);
-    /** The merged strokes before the finishing: kept from the last preview
-        when source and parameters allow, else drawn (into the stage cache
-        for a preview, straight into strokes for a full-size render). */
-    const SxImageRgbaBytes* mergedStrokes (const SxImageRgbaBytes& source, const RenderContext& context,
-                                           const QuilletEffectParameters& p, bool keep);
-    /** Forgets every kept stage (new photo, new size, full-size render). */
-    void dropKeptStages();
-
-    SxImageRgbaBytes* boostedPhoto = nullptr;
-    SxImageRgbaBytes* strokes = nullptr;
-    SxBrushTool* brushOnTool = nullptr;
-    SxBrushTool* brushOffTool = nullptr;
-    SxSlider* brushOnSizeSlider = nullptr;
-    SxSlider* brushOffSizeSlider = nullptr;
-    SxSlider* brushOnOpacitySlider = nullptr;
-    SxSlider* brushOffOpacitySlider = nullptr;
-    QuilletEffectParameters parameters;
-    SxLabelSlider* lightenSlider = nullptr;
-    SxLabelSlider* brightenLightSlider = nullptr;
-
-    ProgressListener progressListener;
-    /** Stages of the last preview render, for the next one. */
-    std::unique_ptr<QuilletStageCache> stageCache;
+    std::unique_ptr<QuilletEffectRenderer> renderer;
+    std::unique_ptr<QuilletEffectEditor> editor;
+    std::atomic<bool> renderFailed { false };
 
     JUCE_DECLARE_NON_COPYABLE (QuilletEffect)
 };

@@ -1,18 +1,14 @@
 // The line-art effect's parameter panel.
 
-#include "layers/QuilletEffect.h"
+#include "layers/QuilletEffectEditor.h"
 
-#include "imaging/SxImageAlphaByte.h"
-#include "layers/tools/SxTool.h"
+#include "layers/QuilletEffect.h"
 #include "ui/SxBoundsText.h"
 #include "ui/SxLabelSegmentController.h"
 #include "ui/SxLabelSlider.h"
 #include "ui/SxLayoutComponent.h"
 #include "ui/SxMainTabComponent.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cmath>
 
 namespace
 {
@@ -38,12 +34,12 @@ namespace
 
 } // namespace
 
-juce::String QuilletEffect::lightenCaption (int strokeStyle)
+juce::String QuilletEffectEditor::lightenCaption (int strokeStyle)
 {
     return strokeStyle == QuilletEffectParameters::darkTaperStyle ? "Blacken" : "Lighten";
 }
 
-juce::String QuilletEffect::brightenCaption (int strokeStyle)
+juce::String QuilletEffectEditor::brightenCaption (int strokeStyle)
 {
     return strokeStyle == QuilletEffectParameters::darkTaperStyle ? "Darken" : "Brighten";
 }
@@ -51,20 +47,21 @@ juce::String QuilletEffect::brightenCaption (int strokeStyle)
 //==============================================================================
 // Panel
 
-SxLabelSlider* QuilletEffect::addSlider (juce::Component& parent, const char* name, const char* caption,
-                                         const char* tooltip, float* value)
+SxLabelSlider* QuilletEffectEditor::addSlider (juce::Component& parent, const char* name, const char* caption,
+                                         const char* tooltip, float QuilletEffectParameters::* field)
 {
     auto* slider = new SxLabelSlider (name, nullptr, caption, false);
-    slider->bindFloat (value);
+    // Written under the parameters' lock: a render may be copying them.
+    slider->bindFloat (&(parameters.fieldsForControls().*field), &parameters.controlLock());
     slider->getSlider().setTooltip (tooltip);
-    slider->addSliderListener (this);
+    slider->addSliderListener (&effect);
     slider->setSize (parent.getWidth(), sliderHeight);
-    controls.add (slider);
+    effect.controls.add (slider);
     return slider;
 }
 
-juce::Component* QuilletEffect::addSliderRow (SxMainTabComponent& page, const char* rowName,
-                                              SxLabelSlider* left, SxLabelSlider* right)
+juce::Component* QuilletEffectEditor::addSliderRow (SxMainTabComponent& page, const char* rowName,
+                                                    SxLabelSlider* left, SxLabelSlider* right)
 {
     auto* row = new ControlRow();
     row->setName (rowName);
@@ -78,35 +75,28 @@ juce::Component* QuilletEffect::addSliderRow (SxMainTabComponent& page, const ch
     return row;
 }
 
-void QuilletEffect::createControls()
+void QuilletEffectEditor::forgetControls()
 {
     // The base deletes every tool, and the brush sliders live on the tools'
     // option panels: forget them all before they go.
     brushOnTool = brushOffTool = nullptr;
     brushOnSizeSlider = brushOffSizeSlider = nullptr;
     brushOnOpacitySlider = brushOffOpacitySlider = nullptr;
-
-    Layer::createControls();
-    if (tabs.isEmpty())
-        return;
-
-    auto& page = *tabs.getFirst();
-    page.setName ("Adjust");
-    buildPanel (page);
-    updateControls();
+    lightenSlider = brightenLightSlider = nullptr;
 }
 
-void QuilletEffect::buildPanel (SxMainTabComponent& page)
+void QuilletEffectEditor::buildPanel (SxMainTabComponent& page)
 {
     // Each row and each single control is owned by the page (a row owns its
     // two sliders); the layer keeps plain pointers in `controls`.
-    auto* detail = addSlider (page, "preSharpenSlider", "Detail", "Increases the amount of intersecting lines", &parameters.preSharpen);
-    auto* colorize = addSlider (page, "colorizeSlider", "Colorize Detail", "Adds color to the lines", &parameters.colorizeEdges);
+    auto* detail = addSlider (page, "preSharpenSlider", "Detail", "Increases the amount of intersecting lines", &QuilletEffectParameters::preSharpen);
+    auto* colorize = addSlider (page, "colorizeSlider", "Colorize Detail", "Adds color to the lines", &QuilletEffectParameters::colorizeEdges);
     addSliderRow (page, "detailRow", detail, colorize);
 
-    auto* detailStyle = new SxLabelSegmentController ("detailSizeSegment", "Detail Style", &parameters.preSharpenSize, false, false);
+    auto* detailStyle = new SxLabelSegmentController ("detailSizeSegment", "Detail Style", &parameters.fieldsForControls().preSharpenSize, false, false);
     detailStyle->addSegments ({ "Sharp", "Soft", "Glow" });
-    detailStyle->setCallback (this);
+    detailStyle->setCallback (&effect);
+    detailStyle->setBoundLock (&parameters.controlLock());
     detailStyle->setSize (page.getWidth(), segmentHeight);
     // The segments cover the bar, so the bar's own tooltip sits on its caption.
     detailStyle->getCaptionLabel().setInterceptsMouseClicks (true, false);
@@ -117,61 +107,47 @@ void QuilletEffect::buildPanel (SxMainTabComponent& page)
     for (int i = 0; i < 3; ++i)
         if (auto* segment = detailStyle->getSegmentController().getSegment (i))
             segment->setTooltip (detailTips[i]);
-    controls.add (detailStyle);
+    effect.controls.add (detailStyle);
     page.addItem (detailStyle);
 
     auto* taperLength = addSlider (page, "strokeLengthSlider", "Taper Length",
-                                   "Creates an abstract style with longer intersecting lines.", &parameters.strokeLength);
+                                   "Creates an abstract style with longer intersecting lines.", &QuilletEffectParameters::strokeLength);
     page.addItem (taperLength);
 
-    auto* taperStyle = new SxLabelSegmentController ("strokeStyleSegment", "Taper Style", &parameters.strokeStyle, false, false);
+    auto* taperStyle = new SxLabelSegmentController ("strokeStyleSegment", "Taper Style", &parameters.fieldsForControls().strokeStyle, false, false);
     taperStyle->addSegments ({ "Light", "Dark" });
-    taperStyle->setCallback (this);
+    taperStyle->setCallback (&effect);
+    taperStyle->setBoundLock (&parameters.controlLock());
     taperStyle->setSize (page.getWidth(), segmentHeight);
     const char* taperTips[] = { "Creates white highlights and outlines", "Creates black outlines" };
     for (int i = 0; i < 2; ++i)
         if (auto* segment = taperStyle->getSegmentController().getSegment (i))
             segment->setTooltip (taperTips[i]);
-    controls.add (taperStyle);
+    effect.controls.add (taperStyle);
     page.addItem (taperStyle);
 
-    lightenSlider = addSlider (page, "lightenSlider", "Lighten", "Illuminates the whole scene", &parameters.sharpen);
+    lightenSlider = addSlider (page, "lightenSlider", "Lighten", "Illuminates the whole scene", &QuilletEffectParameters::sharpen);
     brightenLightSlider = addSlider (page, "brightenLightSlider", "Brighten", "Illuminates or darkens the outlines",
-                                     &parameters.brightenLight);
+                                     &QuilletEffectParameters::brightenLight);
     addSliderRow (page, "lightenRow", lightenSlider, brightenLightSlider);
 
-    page.addItem (addSlider (page, "postSharpenSlider", "Edge Sharpen", "Defines and emphasizes the lines", &parameters.postSharpen));
+    page.addItem (addSlider (page, "postSharpenSlider", "Edge Sharpen", "Defines and emphasizes the lines", &QuilletEffectParameters::postSharpen));
 
-    auto* boost = addSlider (page, "saturationSlider", "Color Boost", "Enhances the overall color", &parameters.saturation);
+    auto* boost = addSlider (page, "saturationSlider", "Color Boost", "Enhances the overall color", &QuilletEffectParameters::saturation);
     auto* contrast = addSlider (page, "contrastSlider", "Contrast", "Darkens the shaded areas and brightens the light ones.",
-                                &parameters.contrast);
+                                &QuilletEffectParameters::contrast);
     addSliderRow (page, "colorRow", boost, contrast);
 
-    page.addItem (addSlider (page, "smoothingSlider", "Smoothing", "Softens and curves the lines", &parameters.smoothing));
+    page.addItem (addSlider (page, "smoothingSlider", "Smoothing", "Softens and curves the lines", &QuilletEffectParameters::smoothing));
 }
 
-void QuilletEffect::updateControls()
+void QuilletEffectEditor::updateControls()
 {
-    Layer::updateControls();
-
+    const int style = parameters.get().strokeStyle;
     if (lightenSlider != nullptr)
-        lightenSlider->getCaptionLabel().setText (lightenCaption (parameters.strokeStyle), juce::dontSendNotification);
+        lightenSlider->getCaptionLabel().setText (lightenCaption (style), juce::dontSendNotification);
     if (brightenLightSlider != nullptr)
-        brightenLightSlider->getCaptionLabel().setText (brightenCaption (parameters.strokeStyle), juce::dontSendNotification);
+        brightenLightSlider->getCaptionLabel().setText (brightenCaption (style), juce::dontSendNotification);
 
     showBrushValues();
 }
-
-//==============================================================================
-// Changes
-
-void QuilletEffect::controlChanged (juce::Component* control)
-{
-    if (handleBrushControl (control))
-        return;
-
-    updateControls();
-    notifyOwner();
-    requestRender();
-}
-

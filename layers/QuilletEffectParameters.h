@@ -3,6 +3,7 @@
 #include <juce_core/juce_core.h>
 
 #include <array>
+#include <mutex>
 
 class SxPropertySet;
 
@@ -88,4 +89,33 @@ struct QuilletEffectParameters
 
     bool operator== (const QuilletEffectParameters& other) const;
     bool operator!= (const QuilletEffectParameters& other) const { return ! (*this == other); }
+};
+
+/** The live parameters of one effect and the short lock that guards them.
+    Only the message thread writes them: the controls (bound to the fields,
+    writing under the lock) and set. A render takes one snapshot under the
+    lock when it starts and never reads the live values again. */
+class QuilletLiveParameters
+{
+public:
+    /** For the message thread, the only writer: reading needs no lock. */
+    const QuilletEffectParameters& get() const noexcept { return values; }
+    QuilletEffectParameters snapshot() const
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        return values;
+    }
+    void set (const QuilletEffectParameters& newValues)
+    {
+        const std::lock_guard<std::mutex> guard (lock);
+        values = newValues;
+    }
+
+    /** What a control binds to: the fields it writes and the lock it writes them under. */
+    QuilletEffectParameters& fieldsForControls() noexcept { return values; }
+    std::mutex& controlLock() noexcept { return lock; }
+
+private:
+    QuilletEffectParameters values;
+    mutable std::mutex lock;
 };

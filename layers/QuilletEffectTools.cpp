@@ -1,8 +1,8 @@
 // The line-art effect's brush tools, their option panels, the mask commands and the keys.
 
-#include "layers/QuilletEffect.h"
+#include "layers/QuilletEffectEditor.h"
 
-#include "imaging/SxImageAlphaByte.h"
+#include "layers/QuilletEffect.h"
 #include "layers/tools/SxBrushTool.h"
 #include "layers/tools/SxToolFaces.h"
 #include "layers/tools/SxToolOwnerCallback.h"
@@ -11,9 +11,6 @@
 #include "ui/SxRoundRectangleButton.h"
 #include "ui/SxSlider.h"
 
-#include <algorithm>
-#include <atomic>
-#include <cmath>
 
 namespace
 {
@@ -37,20 +34,13 @@ namespace
         return MaskCommand::none;
     }
 
-    void applyMaskCommand (SxImageAlphaByte& mask, MaskCommand command)
+    void applyMaskCommand (QuilletEffectShared& shared, MaskCommand command)
     {
-        if (mask.data == nullptr)
-            return;
-
-        const size_t count = mask.byteCount();
         switch (command)
         {
-            case MaskCommand::fill:   std::fill (mask.data, mask.data + count, (uint8_t) 0); break;
-            case MaskCommand::clear:  std::fill (mask.data, mask.data + count, (uint8_t) 255); break;
-            case MaskCommand::invert:
-                for (size_t i = 0; i < count; ++i)
-                    mask.data[i] = (uint8_t) (255 - mask.data[i]);
-                break;
+            case MaskCommand::fill:   shared.fillMask (0); break;
+            case MaskCommand::clear:  shared.fillMask (255); break;
+            case MaskCommand::invert: shared.invertMask(); break;
             case MaskCommand::none:   break;
         }
     }
@@ -58,60 +48,27 @@ namespace
     /** One key press of '[' or ']' moves the brush size by this much. */
     constexpr int brushSizeStep = (int) (QuilletEffect::brushSizeMaximum * 0.05);
 
-    std::atomic<int>& sharedBrushSize()
-    {
-        static std::atomic<int> size { 120 };
-        return size;
-    }
-
-    std::atomic<float>& sharedBrushOnOpacity()
-    {
-        static std::atomic<float> opacity { 0.75f };
-        return opacity;
-    }
-
-    std::atomic<float>& sharedBrushOffOpacity()
-    {
-        static std::atomic<float> opacity { 0.5f };
-        return opacity;
-    }
-
-    /** Whether each brush tool was active when the panel last closed; at
-        program start the removing tool is. */
-    bool brushOnWasActive = false;
-    bool brushOffWasActive = true;
 } // namespace
 
 //==============================================================================
-// Shared brush values
 
-int QuilletEffect::getBrushSize() { return sharedBrushSize().load(); }
-float QuilletEffect::getBrushOnOpacity() { return sharedBrushOnOpacity().load(); }
-float QuilletEffect::getBrushOffOpacity() { return sharedBrushOffOpacity().load(); }
-
-void QuilletEffect::setBrushSize (int size)
+QuilletEffectEditor::QuilletEffectEditor (QuilletEffect& owner, QuilletLiveParameters& liveParameters,
+                                          QuilletEffectShared& sharedState)
+    : effect (owner), parameters (liveParameters), shared (sharedState)
 {
-    sharedBrushSize() = juce::jlimit (brushSizeMinimum, brushSizeMaximum, size);
 }
 
-void QuilletEffect::setBrushOpacities (float onOpacity, float offOpacity)
-{
-    const auto usable = [] (float value, float fallback) { return std::isfinite (value) ? juce::jlimit (0.0f, 1.0f, value) : fallback; };
-    sharedBrushOnOpacity() = usable (onOpacity, sharedBrushOnOpacity().load());
-    sharedBrushOffOpacity() = usable (offOpacity, sharedBrushOffOpacity().load());
-}
-
-void QuilletEffect::showBrushValues()
+void QuilletEffectEditor::showBrushValues()
 {
     const auto show = [] (SxSlider* slider, double value)
     {
         if (slider != nullptr)
             slider->getSlider().setValue (value, juce::dontSendNotification);
     };
-    show (brushOnSizeSlider, getBrushSize());
-    show (brushOffSizeSlider, getBrushSize());
-    show (brushOnOpacitySlider, getBrushOnOpacity());
-    show (brushOffOpacitySlider, getBrushOffOpacity());
+    show (brushOnSizeSlider, shared.getBrushSize());
+    show (brushOffSizeSlider, shared.getBrushSize());
+    show (brushOnOpacitySlider, shared.getBrushOnOpacity());
+    show (brushOffOpacitySlider, shared.getBrushOffOpacity());
 
     // The tools paint with the shared values; a brush is rebuilt only on a change.
     const auto apply = [] (SxBrushTool* tool, float size, float opacity)
@@ -123,39 +80,33 @@ void QuilletEffect::showBrushValues()
         if (tool->getBrushOpacity() != opacity)
             tool->setBrushOpacity (opacity);
     };
-    apply (brushOnTool, (float) getBrushSize(), getBrushOnOpacity());
-    apply (brushOffTool, (float) getBrushSize(), getBrushOffOpacity());
+    apply (brushOnTool, (float) shared.getBrushSize(), shared.getBrushOnOpacity());
+    apply (brushOffTool, (float) shared.getBrushSize(), shared.getBrushOffOpacity());
 }
 
-void QuilletEffect::destroyControls()
+void QuilletEffectEditor::rememberActiveTool()
 {
-    // Read before the base takes the current tool away.
-    brushOnWasActive = brushOnTool != nullptr && brushOnTool->isActive();
-    brushOffWasActive = brushOffTool != nullptr && brushOffTool->isActive();
+    shared.brushOnWasActive = brushOnTool != nullptr && brushOnTool->isActive();
+    shared.brushOffWasActive = brushOffTool != nullptr && brushOffTool->isActive();
+}
 
-    Layer::destroyControls();
+void QuilletEffectEditor::removeTools()
+{
     if (brushOnTool != nullptr)
-        removeTool (brushOnTool);
+        effect.removeTool (brushOnTool);
     if (brushOffTool != nullptr)
-        removeTool (brushOffTool);
-    brushOnTool = nullptr;
-    brushOffTool = nullptr;
+        effect.removeTool (brushOffTool);
 
     // The sliders died with the tab pages and the tools' option panels.
-    brushOnSizeSlider = brushOffSizeSlider = nullptr;
-    brushOnOpacitySlider = brushOffOpacitySlider = nullptr;
-    lightenSlider = nullptr;
-    brightenLightSlider = nullptr;
+    forgetControls();
 }
 
-void QuilletEffect::createTools()
+void QuilletEffectEditor::createTools()
 {
-    Layer::createTools();
-
     brushOnTool = makeBrushTool (SxBrushTool::restoringKind);
     brushOffTool = makeBrushTool (SxBrushTool::removingKind);
-    addTool (brushOnTool, true);
-    addTool (brushOffTool, false);
+    effect.addTool (brushOnTool, true);
+    effect.addTool (brushOffTool, false);
     showBrushValues();
 
     auto* holder = SxToolOwnerCallback::getInstance();
@@ -166,17 +117,17 @@ void QuilletEffect::createTools()
     holder->setCurrentTool (brushOffTool);
 
     // The tool that was active when the panel last closed comes back.
-    SxBrushTool* remembered = brushOnWasActive ? brushOnTool : (brushOffWasActive ? brushOffTool : nullptr);
+    SxBrushTool* remembered = shared.brushOnWasActive ? brushOnTool : (shared.brushOffWasActive ? brushOffTool : nullptr);
     if (remembered != nullptr)
     {
         holder->setCurrentTool (nullptr);
         holder->setCurrentTool (remembered);
         remembered->viewChanged();
-        currentTool = remembered;
+        effect.currentTool = remembered;
     }
 }
 
-SxBrushTool* QuilletEffect::makeBrushTool (int kind)
+SxBrushTool* QuilletEffectEditor::makeBrushTool (int kind)
 {
     const bool restoring = kind == SxBrushTool::restoringKind;
     const auto face = restoring ? SxToolFace::brushOn : SxToolFace::brushOff;
@@ -185,14 +136,14 @@ SxBrushTool* QuilletEffect::makeBrushTool (int kind)
                                   toolFaceImage (face, SxToolFaceState::over),
                                   toolFaceImage (face, SxToolFaceState::down), kind);
     tool->setComponentID (tool->getName());
-    tool->setOwner (this);
+    tool->setOwner (&effect);
     tool->setTooltip (restoring ? "Restores the effect by brushing (B)" : "Removes the effect by brushing (E)");
     SxBoundsText::apply (*tool, restoring ? "0, 0, left + 50, top + 27" : "48, 0, left + 50, top + 27");
     buildBrushOptions (*tool, restoring ? 1 : 2);
     return tool;
 }
 
-void QuilletEffect::buildBrushOptions (SxBrushTool& tool, int panelNumber)
+void QuilletEffectEditor::buildBrushOptions (SxBrushTool& tool, int panelNumber)
 {
     auto& panel = tool.getOptionPanel();
     const bool restoring = panelNumber == 1;
@@ -218,20 +169,20 @@ void QuilletEffect::buildBrushOptions (SxBrushTool& tool, int panelNumber)
     auto* sizeCaption = caption ("brushSizeLabel" + number, "Brush Size:");
     sizeStrip->addAndMakeVisible (tool.ownOption (sizeCaption));
     SxBoundsText::apply (*sizeCaption, "0, -1, left + 72, top + 23");
-    auto* sizeSlider = new SxSlider (brushSizeSliderName, nullptr);
-    sizeSlider->getSlider().setRange (brushSizeMinimum, brushSizeMaximum, 1.0);
+    auto* sizeSlider = new SxSlider (QuilletEffect::brushSizeSliderName, nullptr);
+    sizeSlider->getSlider().setRange (QuilletEffectShared::brushSizeMinimum, QuilletEffectShared::brushSizeMaximum, 1.0);
     sizeSlider->getSlider().setTooltip ("Changes the diameter of the brush. You can tap the '[' key to reduce the current "
                                         "size and ']' to increase the brush size.");
-    sizeSlider->addSliderListener (this);
+    sizeSlider->addSliderListener (&effect);
     sizeStrip->addAndMakeVisible (tool.ownOption (sizeSlider));
     SxBoundsText::apply (*sizeSlider, "72, 2, left + 84, top + 19");
 
     const juce::String opacityLabelName = "brushOpacityLabel" + number;
     place (caption (opacityLabelName, "Opacity:"), "160, 3, left + 50, top + 23");
-    auto* opacitySlider = new SxSlider (restoring ? brushOnOpacitySliderName : brushOffOpacitySliderName, nullptr);
+    auto* opacitySlider = new SxSlider (restoring ? QuilletEffect::brushOnOpacitySliderName : QuilletEffect::brushOffOpacitySliderName, nullptr);
     opacitySlider->getSlider().setTooltip ("Changes the opacity of the brush. Make this value small to make small "
                                            "adjustments to your image.");
-    opacitySlider->addSliderListener (this);
+    opacitySlider->addSliderListener (&effect);
     place (opacitySlider, opacityLabelName + ".right + 0, 6, left + 90, top + 21");
 
     const juce::String maskLabelName = "strokesLabel" + number;
@@ -241,7 +192,7 @@ void QuilletEffect::buildBrushOptions (SxBrushTool& tool, int panelNumber)
     {
         auto* b = new SxRoundRectangleButton (name, text, tooltip, 3.0f, SxRoundRectangleButton::cancelOutline,
                                               SxRoundRectangleButton::cancelOutline, 0x5A5A5AFFu, 0x3B3B3BFFu);
-        b->addListener (this);
+        b->addListener (&effect);
         return b;
     };
     place (button ("fillButton" + number, "Fill", "Use this to quickly restore the effect on the image."),
@@ -267,7 +218,7 @@ void QuilletEffect::buildBrushOptions (SxBrushTool& tool, int panelNumber)
 //==============================================================================
 // Changes
 
-bool QuilletEffect::handleBrushControl (juce::Component* control)
+bool QuilletEffectEditor::handleBrushControl (juce::Component* control)
 {
     if (control == nullptr)
         return false;
@@ -276,30 +227,29 @@ bool QuilletEffect::handleBrushControl (juce::Component* control)
 
     if (const auto command = maskCommandFor (name); command != MaskCommand::none)
     {
-        if (auto* mask = getMask())
-            applyMaskCommand (*mask, command);
-        redrawResult();
-        notifyOwner();
+        applyMaskCommand (shared, command);
+        effect.redrawResult();
+        effect.notifyOwner();
         return true;
     }
 
     if (auto* slider = dynamic_cast<juce::Slider*> (control))
     {
-        if (name == brushSizeSliderName)
+        if (name == QuilletEffect::brushSizeSliderName)
         {
-            setBrushSize ((int) slider->getValue());
+            shared.setBrushSize ((int) slider->getValue());
             showBrushValues();
             return true;
         }
-        if (name == brushOnOpacitySliderName)
+        if (name == QuilletEffect::brushOnOpacitySliderName)
         {
-            setBrushOpacities ((float) slider->getValue(), getBrushOffOpacity());
+            shared.setBrushOpacities ((float) slider->getValue(), shared.getBrushOffOpacity());
             showBrushValues();
             return true;
         }
-        if (name == brushOffOpacitySliderName)
+        if (name == QuilletEffect::brushOffOpacitySliderName)
         {
-            setBrushOpacities (getBrushOnOpacity(), (float) slider->getValue());
+            shared.setBrushOpacities (shared.getBrushOnOpacity(), (float) slider->getValue());
             showBrushValues();
             return true;
         }
@@ -307,14 +257,14 @@ bool QuilletEffect::handleBrushControl (juce::Component* control)
     return false;
 }
 
-void QuilletEffect::stepBrushSize (int direction)
+void QuilletEffectEditor::stepBrushSize (int direction)
 {
-    setBrushSize (getBrushSize() + direction * brushSizeStep);
+    shared.setBrushSize (shared.getBrushSize() + direction * brushSizeStep);
     showBrushValues();
-    notifyOwner();
+    effect.notifyOwner();
 }
 
-bool QuilletEffect::keyPressed (const juce::KeyPress& key)
+bool QuilletEffectEditor::keyPressed (const juce::KeyPress& key)
 {
     const int code = key.getKeyCode();
     const auto character = key.getTextCharacter();
@@ -322,25 +272,25 @@ bool QuilletEffect::keyPressed (const juce::KeyPress& key)
     if (code == 'B' || code == 'b')
     {
         if (brushOnTool != nullptr && ! brushOnTool->isActive())
-            selectTool (brushOnTool);
+            effect.selectTool (brushOnTool);
         return false;
     }
     if (code == 'E' || code == 'e')
     {
         if (brushOffTool != nullptr && ! brushOffTool->isActive())
-            selectTool (brushOffTool);
+            effect.selectTool (brushOffTool);
         return false;
     }
     if (code == ']' || character == ']')
     {
-        if (getBrushSize() == brushSizeMaximum)
+        if (shared.getBrushSize() == QuilletEffectShared::brushSizeMaximum)
             return false;
         stepBrushSize (1);
         return true;
     }
     if (code == '[' || character == '[')
     {
-        if (getBrushSize() == brushSizeMinimum)
+        if (shared.getBrushSize() == QuilletEffectShared::brushSizeMinimum)
             return false;
         stepBrushSize (-1);
         return true;

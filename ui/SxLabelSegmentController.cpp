@@ -53,7 +53,12 @@ void SxLabelSegmentController::segmentChanged (int index, juce::Component*)
     selectedIndex = index;
 
     if (boundIndex != nullptr)
+    {
+        std::unique_lock<std::mutex> guard;
+        if (boundLock != nullptr)
+            guard = std::unique_lock<std::mutex> (*boundLock);
         *boundIndex = index;
+    }
 
     if (callback != nullptr)
         callback->controlChanged (this);

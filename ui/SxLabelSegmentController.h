@@ -6,6 +6,8 @@
 #include "ui/SxControlChangedCallback.h"
 #include "ui/SxLabel.h"
 
+#include <mutex>
+
 /** A captioned segment bar bound to a model integer: a click writes the
     index into it and tells the owner through controlChanged. */
 class SxLabelSegmentController : public SxComponent,
@@ -27,6 +29,9 @@ public:
     void segmentChanged (int index, juce::Component* bar) override;
 
     void setCallback (SxControlChangedCallback* newCallback) noexcept { callback = newCallback; }
+    /** Held while the bound integer is written, so another thread copying
+        the model under it never reads it mid-write; not owned, may be null. */
+    void setBoundLock (std::mutex* lock) noexcept { boundLock = lock; }
 
     int getSelectedIndex() const noexcept { return selectedIndex; }
     SegmentController& getSegmentController() noexcept { return bar; }
@@ -34,6 +39,7 @@ public:
 
 private:
     int* boundIndex;
+    std::mutex* boundLock = nullptr;
     SxControlChangedCallback* callback = nullptr;
     SxLabel captionLabel;
     SegmentController bar;

@@ -60,9 +60,10 @@ void SxSlider::setSliderEnabled (bool shouldBeEnabled)
     slider.setSliderEnabled (shouldBeEnabled);
 }
 
-void SxSlider::bindFloat (float* value)
+void SxSlider::bindFloat (float* value, std::mutex* lock)
 {
     slider.boundFloat = value;
+    slider.boundLock = lock;
 }
 
 void SxSlider::bindByte (uint8_t* value)

@@ -23,8 +23,9 @@ public:
     void addSliderListener (juce::Slider::Listener* listener);
     void setSliderEnabled (bool shouldBeEnabled);
 
-    /** The model float written on every change; not owned, may be null. */
-    void bindFloat (float* value);
+    /** The model float written on every change, under lock when one is
+        given (see SxSliderBase::boundLock); neither is owned, both may be null. */
+    void bindFloat (float* value, std::mutex* lock = nullptr);
     /** The model byte written on every change; not owned, may be null. */
     void bindByte (uint8_t* value);
 

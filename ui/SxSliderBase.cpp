@@ -18,6 +18,9 @@ SxSliderBase::~SxSliderBase()
 void SxSliderBase::valueChanged()
 {
     const double value = getValue();
+    std::unique_lock<std::mutex> guard;
+    if (boundLock != nullptr)
+        guard = std::unique_lock<std::mutex> (*boundLock);
 
     if (boundFloat != nullptr)
         *boundFloat = (float) value;

@@ -3,6 +3,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdint>
+#include <mutex>
 
 /** The JUCE slider inside every value slider: it writes its value straight
     into a bound model variable and shows small ranges as percentages.
@@ -21,6 +22,10 @@ public:
     float* boundFloat = nullptr;
     /** Written with the value truncated to an integer; not owned, may be null. */
     uint8_t* boundByte = nullptr;
+    /** Held while the bound variable is written, so that another thread
+        copying the model under the same lock never reads it mid-write; not
+        owned, may be null. */
+    std::mutex* boundLock = nullptr;
 
     void valueChanged() override;
     juce::String getTextFromValue (double value) override;

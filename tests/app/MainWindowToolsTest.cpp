@@ -71,7 +71,7 @@ protected:
 
     void setBrushSize (int size)
     {
-        QuilletEffect::setBrushSize (size);
+        effect().setBrushSize (size);
         effect().updateControls();
     }
 };

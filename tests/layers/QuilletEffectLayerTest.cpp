@@ -99,10 +99,10 @@ TEST_P (QuilletEffectKeys, StepTheSharedBrushSizeWithinItsRange)
 {
     const auto& c = GetParam();
     EffectStack stack (makeSyntheticPhoto (8, 8));
-    QuilletEffect::setBrushSize (c.startSize);
+    stack.effect->setBrushSize (c.startSize);
 
     EXPECT_EQ (stack.effect->keyPressed (juce::KeyPress (c.key)), c.handled);
-    EXPECT_EQ (QuilletEffect::getBrushSize(), c.expectedSize);
+    EXPECT_EQ (stack.effect->getBrushSize(), c.expectedSize);
     EXPECT_EQ (stack.document.changes, c.handled ? 1 : 0) << "a handled step is reported to the owner";
 }
 

@@ -7,6 +7,9 @@
 #include "ui/SxLabelSlider.h"
 #include "ui/SxMainTabComponent.h"
 
+#include <atomic>
+#include <thread>
+
 namespace
 {
 using namespace quillet::test;
@@ -151,3 +154,38 @@ TEST_F (QuilletEffectPanel, RandomisingShowsTheNewValuesAndClosingForgetsTheCont
     stack.effect->randomize();
 }
 } // namespace
+
+// The controls write on the message thread while the render thread copies the
+// parameters: the writes and the copy take one lock, so ThreadSanitizer
+// (scripts/sanitize --thread layers) reports no race here.
+TEST_F (QuilletEffectPanel, ARenderWhileTheControlsMoveSeesWholeValuesAndTheLastWins)
+{
+    auto* detail = control<SxLabelSlider> ("preSharpenSlider");
+    auto* style = control<SxLabelSegmentController> ("strokeStyleSegment");
+    ASSERT_NE (detail, nullptr);
+    ASSERT_NE (style, nullptr);
+
+    std::atomic<bool> moving { true };
+    std::atomic<int> renders { 0 };
+    std::thread renderThread ([&]
+    {
+        while (moving.load() || renders.load() < 2)
+        {
+            stack.effect->setDirty (true);
+            stack.render (false);
+            ++renders;
+        }
+    });
+
+    for (int i = 0; i <= 100; ++i)
+    {
+        detail->getSlider().setValue (i / 100.0, juce::sendNotificationSync);
+        style->segmentChanged (i % 2, nullptr);
+    }
+    moving = false;
+    renderThread.join();
+
+    EXPECT_GE (renders.load(), 2);
+    EXPECT_FLOAT_EQ (stack.effect->getParameters().preSharpen, 1.0f);
+    EXPECT_EQ (stack.effect->getParameters().strokeStyle, 0);
+}

@@ -69,7 +69,7 @@ struct EffectStack
 
     ~EffectStack()
     {
-        QuilletEffect::releaseSharedImages();
+        effect->releaseSharedImages();
     }
 
     /** Renders the stack and returns a copy of the top image. */

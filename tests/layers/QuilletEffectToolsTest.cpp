@@ -129,8 +129,8 @@ TEST_F (QuilletEffectTools, ToolsAndOptionPanelsCarryTheirNamesBoundsAndTooltips
 
 TEST_F (QuilletEffectTools, SizeAndOpacityStayInStepAcrossPanelsAndTools)
 {
-    QuilletEffect::setBrushSize (120);
-    QuilletEffect::setBrushOpacities (0.75f, 0.5f);
+    stack.effect->setBrushSize (120);
+    stack.effect->setBrushOpacities (0.75f, 0.5f);
     openPanel();
     auto* on = stack.effect->getBrushOnTool();
     auto* off = stack.effect->getBrushOffTool();
@@ -161,8 +161,8 @@ TEST_F (QuilletEffectTools, SizeAndOpacityStayInStepAcrossPanelsAndTools)
     find<SxSlider> (off->getOptionPanel(), "manualBrushOpacitySliderPaintOff")->getSlider().setValue (0.2, juce::sendNotificationSync);
     EXPECT_FLOAT_EQ (off->getBrushOpacity(), 0.2f);
     EXPECT_EQ (on->getBrushOpacity(), 0.75f);
-    QuilletEffect::setBrushSize (120);
-    QuilletEffect::setBrushOpacities (0.75f, 0.5f);
+    stack.effect->setBrushSize (120);
+    stack.effect->setBrushOpacities (0.75f, 0.5f);
 }
 
 TEST_F (QuilletEffectTools, KeysSelectTheBrushes)
