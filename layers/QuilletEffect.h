@@ -3,15 +3,15 @@
 #include "layers/Layer.h"
 #include "layers/QuilletEffectEditor.h"
 #include "layers/QuilletEffectParameters.h"
-#include "layers/tools/SxBrushToolCallback.h"
-
 #include "layers/QuilletEffectRenderer.h"
 #include "layers/QuilletEffectShared.h"
+#include "layers/tools/SxBrushToolCallback.h"
 
 #include <atomic>
 #include <functional>
 #include <memory>
 
+class EffectEngine;
 class SxBrushTool;
 class SxImageAlphaByte;
 
@@ -24,15 +24,15 @@ class SxImageAlphaByte;
     The program registers one prototype at start-up; every effect layer of a
     document is that object or an instance made from it.
 
-    The object parts: the live parameters (written by the controls on the
-    message thread under their short lock), the renderer (which renders from
-    a snapshot of them and keeps the strokes, the boosted photo and the
-    stages), and the state every effect object of the document shares
-    (QuilletEffectShared: the mask, the brush values, the last brush tool),
-    made by the first object and handed on by createNew. The one class-wide
-    thing is the render lock (QuilletEffectRenderer::RenderLocks).
-
-    The editor (QuilletEffectEditor) builds the panel and the brush tools.
+    It delegates to its parts: the live parameters (QuilletLiveParameters,
+    written by the controls on the message thread under their short lock),
+    the renderer (QuilletEffectRenderer: renders from one snapshot of them
+    and keeps the strokes, the boosted photo and the stages), the editor
+    (QuilletEffectEditor: the panel, the brush tools, the keys), and the
+    state every effect object of the document shares (QuilletEffectShared:
+    the mask, the brush values, the last brush tool), made by the first
+    object and handed on by createNew. The one class-wide thing is the render
+    lock (QuilletEffectRenderer::RenderLocks).
 
     Ownership: the renderer owns its images; controls live on the tab pages
     (owned by the Layer), tools in its tool list; the editor only points at
@@ -46,7 +46,6 @@ public:
     QuilletEffect();
     explicit QuilletEffect (std::shared_ptr<QuilletEffectShared> sharedState);
     ~QuilletEffect() override;
-
 
     //==========================================================================
     // Layer
@@ -131,6 +130,8 @@ public:
     /** Whether the last render failed (an image operation, on the GPU a GL
         failure); the layer then has no result until a render succeeds. */
     bool lastRenderFailed() const noexcept { return renderFailed.load(); }
+    /** Renders with this engine instead of the process's (tests). */
+    void renderWith (EffectEngine& engine) { renderer->setEngine (engine); }
 
     /** The merged strokes kept between preview renders (null after a final
         render); exposed for the document's region recomposition and tests. */

@@ -46,6 +46,8 @@ public:
     /** Chooses the engine at the first call (before RenderLocks are taken:
         the choice may look at the GL context under locks of its own). */
     void chooseEngine();
+    /** Renders with this engine from now on instead (tests). */
+    void setEngine (EffectEngine& engine) noexcept { chosenEngine = &engine; }
 
     /** Renders the context's image into result (the layer's result buffer,
         already of the image's size; a final render trades it for the stroke
