@@ -96,7 +96,7 @@ bool copyInnerTile (GPUImageOutput& tail, const GpuTile& tile, SxImageRgbaBytes&
 
 bool readBack (GPUImageOutput& tail, const GpuTile& tile, SxImageRgbaBytes& result)
 {
-    if (tile.tileCount == 1 && tail.readPixelsInto (result))
+    if (tile.tileCount == 1 && tail.readPixelsInto (result.span()))
         return true;
 
     return readInnerTile (tail, tile, result) || copyInnerTile (tail, tile, result);
@@ -117,7 +117,7 @@ bool runTile (const SxImageRgbaBytes& input, const GpuTile& tile, const GpuChain
     upload.connectTarget (chain.head());
 
     bool done = false;
-    if (upload.uploadRegion (input, tile.outer.left, tile.outer.top, tile.outer.width(), tile.outer.height()))
+    if (upload.uploadRegion (input.span(), tile.outer.left, tile.outer.top, tile.outer.width(), tile.outer.height()))
     {
         upload.pushFrame();
         done = readBack (*chain.tail(), tile, result);
