@@ -790,7 +790,7 @@ void GenericAppComponent::showAbout()
 {
     const auto version = juce::JUCEApplication::getInstance() != nullptr
                              ? juce::JUCEApplication::getInstance()->getApplicationVersion()
-                             : juce::String (JUCE_APPLICATION_VERSION_STRING);
+                             : juce::String (quillet::version::text);
     auto* about = new AboutBox (getProductName(), getMakerName(), version);
     addAndMakeVisible (about, -1);
     about->setCentrePosition (getLocalBounds().getCentre());

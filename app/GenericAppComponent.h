@@ -8,6 +8,7 @@
 #include "app/RenderScheduler.h"
 #include "app/SxUndo.h"
 #include "app/UpdateCheck.h"
+#include "platform/HostExchangeLayout.h"
 #include "platform/ImageProperties.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManagerCallback.h"
@@ -18,6 +19,7 @@
 #include "ui/SxModalHost.h"
 #include "ui/SxPopoverComboBox.h"
 #include "ui/SxPreferenceComponent.h"
+#include "QuilletVersion.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -85,8 +87,8 @@ public:
     static constexpr int photosDataDelayMs = 100;
     /** Id of the one-shot timer that runs the last start-up phase. */
     static constexpr int initialisationTimerId = 1000;
-    /** 1.1.13 packed as major * 65536 + minor * 256 + patch. */
-    static constexpr int currentVersion = 65805;
+    /** This version packed as major * 65536 + minor * 256 + patch. */
+    static constexpr int currentVersion = quillet::version::packed;
     /** Grey behind all panels. */
     static juce::Colour backgroundColour() { return juce::Colour (120, 120, 120); }
 
@@ -429,10 +431,10 @@ protected:
 
     /** The host's exchange files; these defaults stand until the host
         bridge resolves them into the shared exchange folder. */
-    juce::String imageExchangePath { ".\\.NuvoImg.dat" };
-    juce::String flagExchangePath { ".\\.NuvoFlag.dat" };
-    juce::String dataExchangePath { ".\\.NuvoData.dat" };
-    juce::String actionDataExchangePath { ".\\.NuvoActionData.dat" };
+    juce::String imageExchangePath { quillet::platform::hostexchange::unresolvedPath (quillet::platform::hostexchange::imageFileName) };
+    juce::String flagExchangePath { quillet::platform::hostexchange::unresolvedPath (quillet::platform::hostexchange::flagFileName) };
+    juce::String dataExchangePath { quillet::platform::hostexchange::unresolvedPath (quillet::platform::hostexchange::dataFileName) };
+    juce::String actionDataExchangePath { quillet::platform::hostexchange::unresolvedPath (quillet::platform::hostexchange::actionDataFileName) };
     /** The first text and the second field of the image exchange file. */
     juce::String hostDocumentName;
     int32_t extraDataLength = 0;

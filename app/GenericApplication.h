@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QuilletVersion.h"
 #include "app/OpenRequestQueue.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -28,7 +29,7 @@ public:
     static void setInstanceChannel (quillet::platform::SingleInstance* channel);
 
     const juce::String getApplicationName() override { return "GenericApp"; }
-    const juce::String getApplicationVersion() override { return "1.1.13"; }
+    const juce::String getApplicationVersion() override { return quillet::version::text; }
     /** Answers true to the framework on purpose: its own Linux hand-off locks a
         machine-wide file and broadcasts nowhere, so a second launch (even of
         another user) would exit silently. The program's entry point enforces

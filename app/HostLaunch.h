@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HostExchangeLayout.h"
+
 #include <juce_core/juce_core.h>
 
 #include <functional>
@@ -77,10 +79,10 @@ Launch detectForThisProcess (const juce::StringArray& arguments);
 /** The four exchange files; relative defaults until resolved. */
 struct ExchangePaths
 {
-    juce::String image { ".\\.NuvoImg.dat" };
-    juce::String flag { ".\\.NuvoFlag.dat" };
-    juce::String data { ".\\.NuvoData.dat" };
-    juce::String actionData { ".\\.NuvoActionData.dat" };
+    juce::String image { platform::hostexchange::unresolvedPath (platform::hostexchange::imageFileName) };
+    juce::String flag { platform::hostexchange::unresolvedPath (platform::hostexchange::flagFileName) };
+    juce::String data { platform::hostexchange::unresolvedPath (platform::hostexchange::dataFileName) };
+    juce::String actionData { platform::hostexchange::unresolvedPath (platform::hostexchange::actionDataFileName) };
     bool resolved = false;
     juce::String folder;
 };

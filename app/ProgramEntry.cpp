@@ -8,6 +8,7 @@
 #include "app/RenderCommandOptions.h"
 #include "platform/DisplayCheck.h"
 #include "platform/SingleInstance.h"
+#include "QuilletVersion.h"
 
 #include <cstdio>
 
@@ -31,7 +32,7 @@ juce::String programUsage()
 
 juce::String programVersionLine (const juce::String& applicationName)
 {
-    return applicationName + " " + JUCE_APPLICATION_VERSION_STRING;
+    return applicationName + " " + quillet::version::text;
 }
 
 int runProgram (int argc, char* argv[], const juce::String& applicationName,

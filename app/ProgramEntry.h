@@ -13,7 +13,7 @@ namespace quillet::app
     exit status. */
 /** What --help prints. */
 juce::String programUsage();
-/** What --version prints: "Quillet Art 1.1.13". */
+/** What --version prints: the name and the version, e.g. "Quillet Art 1.2.0". */
 juce::String programVersionLine (const juce::String& applicationName);
 /** The line printed when no display can be opened. */
 inline constexpr const char* noDisplayMessage =

@@ -9,6 +9,6 @@ public:
     Quillet() = default;
 
     const juce::String getApplicationName() override { return "Quillet Art"; }
-    const juce::String getApplicationVersion() override { return "1.1.13"; }
+    const juce::String getApplicationVersion() override { return quillet::version::text; }
     GenericAppComponent* createMainComponent() override;
 };

@@ -10,7 +10,8 @@ target_link_libraries(quillet_juce
     juce::juce_graphics juce::juce_gui_basics juce::juce_gui_extra juce::juce_opengl
   PUBLIC
     juce::juce_recommended_config_flags
-    PkgConfig::JUCE_PNG PkgConfig::JUCE_JPEG)
+    PkgConfig::JUCE_PNG PkgConfig::JUCE_JPEG
+    quillet_version)
 target_compile_definitions(quillet_juce
   PUBLIC
     JUCE_WEB_BROWSER=0
@@ -21,7 +22,6 @@ target_compile_definitions(quillet_juce
     JUCE_REPORT_APP_USAGE=0
     JUCE_USE_XRANDR=1
     JUCE_APPLICATION_NAME_STRING="Quillet Art"
-    JUCE_APPLICATION_VERSION_STRING="${PROJECT_VERSION}"
   INTERFACE
     $<TARGET_PROPERTY:quillet_juce,COMPILE_DEFINITIONS>)
 target_include_directories(quillet_juce INTERFACE $<TARGET_PROPERTY:quillet_juce,INCLUDE_DIRECTORIES>)

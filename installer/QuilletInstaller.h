@@ -1,5 +1,6 @@
 #pragma once
 
+#include "QuilletVersion.h"
 #include "installer/InstallThread.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -15,7 +16,7 @@ public:
     ~QuilletInstaller() override;
 
     const juce::String getApplicationName() override { return "Quillet Installer"; }
-    const juce::String getApplicationVersion() override { return JUCE_APPLICATION_VERSION_STRING; }
+    const juce::String getApplicationVersion() override { return quillet::version::text; }
     bool moreThanOneInstanceAllowed() override { return true; }
 
     void initialise (const juce::String& commandLine) override;

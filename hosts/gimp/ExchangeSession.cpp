@@ -267,8 +267,7 @@ bool ExchangeFolder::holdsAppliedMarker() const
 {
     std::string ignored;
     const auto bytes = readFile (dataFileName, 64, ignored);
-    return bytes.has_value() && bytes->size() == 4 && (*bytes)[0] == appliedMarker && (*bytes)[1] == 0
-           && (*bytes)[2] == 0 && (*bytes)[3] == 0;
+    return bytes.has_value() && platform::hostexchange::isAppliedMarker (*bytes);
 }
 
 std::optional<fs::path> findProgram (const fs::path& pluginFolder, const char* pathVariable)

@@ -4,88 +4,13 @@
 
 namespace quillet::gimp
 {
-namespace
-{
-    class Writer
-    {
-    public:
-        void integer (int32_t value)
-        {
-            const auto v = (uint32_t) value;
-            bytes.insert (bytes.end(), { (uint8_t) v, (uint8_t) (v >> 8), (uint8_t) (v >> 16), (uint8_t) (v >> 24) });
-        }
-        void text (const std::string& value)
-        {
-            integer ((int32_t) value.size() + 1);
-            bytes.insert (bytes.end(), value.begin(), value.end());
-            bytes.push_back (0);
-        }
-        void block (const std::vector<uint8_t>& value)
-        {
-            integer ((int32_t) value.size());
-            bytes.insert (bytes.end(), value.begin(), value.end());
-        }
-        std::vector<uint8_t> bytes;
-    };
-
-    /** Reads forward; every read checks what is left first. */
-    class Reader
-    {
-    public:
-        Reader (const uint8_t* d, size_t s) : data (d), size (s) {}
-
-        bool length (size_t& value)
-        {
-            if (size - position < 4)
-                return false;
-            const auto* p = data + position;
-            const auto raw = (int32_t) ((uint32_t) p[0] | (uint32_t) p[1] << 8 | (uint32_t) p[2] << 16 | (uint32_t) p[3] << 24);
-            position += 4;
-            if (raw < 0 || (size_t) raw > size - position)
-                return false;
-            value = (size_t) raw;
-            return true;
-        }
-        bool text (std::string& value)
-        {
-            size_t n = 0;
-            if (! length (n))
-                return false;
-            const auto* start = reinterpret_cast<const char*> (data + position);
-            value.assign (start, strnlen (start, n));
-            position += n;
-            return true;
-        }
-        /** The block's bytes, or false; `declared` is its length field. */
-        bool blockOf (size_t& declared, const uint8_t*& start)
-        {
-            if (! length (declared))
-                return false;
-            start = data + position;
-            position += declared;
-            return true;
-        }
-        size_t left() const { return size - position; }
-
-    private:
-        const uint8_t* data;
-        size_t size;
-        size_t position = 0;
-    };
-
-    void putSample (uint8_t* p, uint16_t v)
-    {
-        p[0] = (uint8_t) v;
-        p[1] = (uint8_t) (v >> 8);
-    }
-    uint16_t getSample (const uint8_t* p) { return (uint16_t) (p[0] | p[1] << 8); }
-} // namespace
+namespace hx = platform::hostexchange;
 
 PixelLayout layoutFor (bool rgb, bool alpha, bool sixteenBit)
 {
     if (rgb || (sixteenBit && alpha))
-        return { sixteenBit ? 11 : 3, alpha ? 4 : 3 };
-    return { sixteenBit ? 10 : 1, alpha ? 2 : 1 };
+        return { sixteenBit ? hx::rgb16Mode : hx::rgbMode, alpha ? 4 : 3 };
+    return { sixteenBit ? hx::grey16Mode : hx::greyMode, alpha ? 2 : 1 };
 }
 
 uint16_t toExchangeSample (uint16_t gegl)
@@ -102,59 +27,40 @@ uint16_t fromExchangeSample (uint16_t exchange)
 
 std::vector<uint8_t> writeRequest (const RequestImage& image, const std::vector<uint8_t>& extraData)
 {
-    Writer out;
-    out.text (hostDocumentName);
-    out.integer ((int32_t) extraData.size());
-    out.bytes.insert (out.bytes.end(), extraData.begin(), extraData.end());
-    out.integer (image.layout.planes - 1); // high plane
-    out.integer (0);                       // low plane
-    out.integer (0);                       // the drawable's own rectangle
-    out.integer (0);
-    out.integer (image.width);
-    out.integer (image.height);
-    out.integer (image.layout.mode);
-    out.integer (image.rowBytes);
-    const bool hasMask = ! image.mask.empty();
-    out.integer (hasMask ? 1 : 0);
-    out.integer (0);
-    out.integer (0);
-    out.integer (hasMask ? image.width : 0);
-    out.integer (hasMask ? image.height : 0);
-    out.integer (hasMask ? image.width : 0);
-    out.block (image.profile);
-    out.block (image.pixels);
-    out.block (image.mask);
-    return std::move (out.bytes);
+    hx::HostRequest request;
+    request.head = { hostDocumentName, (int32_t) extraData.size() };
+    request.extraData = extraData;
+    // The drawable's own rectangle, all planes from 0.
+    auto& h = request.header;
+    h.highPlane = image.layout.planes - 1;
+    h.right = image.width;
+    h.bottom = image.height;
+    h.mode = image.layout.mode;
+    h.rowBytes = image.rowBytes;
+    if (! image.mask.empty())
+    {
+        h.hasMask = 1;
+        h.maskRight = image.width;
+        h.maskBottom = image.height;
+        h.maskRowBytes = image.width;
+    }
+    request.profile = image.profile;
+    request.pixels = image.pixels;
+    request.mask = image.mask;
+    return hx::writeRequest (request);
 }
 
 std::optional<Result> readResult (const uint8_t* data, size_t size, const RequestImage& sent, std::string& error)
 {
-    Reader in (data, size);
-    Result result;
-    if (! in.text (result.applicationName))
-    {
-        error = "the application name is cut short";
+    auto result = hx::readResult (data, size, error);
+    if (! result.has_value())
         return std::nullopt;
-    }
-    if (! in.text (result.actionData))
-    {
-        error = "the action data is cut short";
-        return std::nullopt;
-    }
-    size_t declared = 0;
-    const uint8_t* pixels = nullptr;
-    if (! in.blockOf (declared, pixels))
-    {
-        error = "the pixel block is cut short";
-        return std::nullopt;
-    }
     const auto expected = (uint64_t) sent.height * (uint64_t) sent.rowBytes;
-    if (declared != expected)
+    if (result->pixels.size() != expected)
     {
-        error = "the pixel block holds " + std::to_string (declared) + " bytes instead of " + std::to_string (expected);
+        error = "the pixel block holds " + std::to_string (result->pixels.size()) + " bytes instead of " + std::to_string (expected);
         return std::nullopt;
     }
-    result.pixels.assign (pixels, pixels + declared);
     return result;
 }
 
@@ -179,7 +85,7 @@ std::vector<uint8_t> packPixels (const void* samples, int width, int height, con
     }
     const auto* in = static_cast<const uint16_t*> (samples);
     for (size_t i = 0; i < count; ++i)
-        putSample (block.data() + 2 * i, toExchangeSample (in[i]));
+        hx::writeSample (block.data() + 2 * i, toExchangeSample (in[i]));
     return block;
 }
 
@@ -198,7 +104,7 @@ std::vector<uint8_t> unpackPixels (const uint8_t* block, int rowBytes, int width
         auto* out = reinterpret_cast<uint16_t*> (samples.data()) + (size_t) y * rowSamples;
         for (size_t i = 0; i < rowSamples; ++i)
         {
-            out[i] = fromExchangeSample (getSample (row + 2 * i));
+            out[i] = fromExchangeSample (hx::readSample (row + 2 * i));
         }
     }
     return samples;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/HostExchangeLayout.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -7,42 +9,34 @@
 #include <vector>
 
 /** The GIMP plug-in's side of the exchange files: the request it writes into
-    ".NuvoImg.dat" and the result Quillet Art writes back into it. Plain C++
-    with no GIMP in it, so that every byte can be tested without a host.
-
-    Integers are 32-bit little-endian; a text is a 32-bit length L and L bytes
-    (written with a terminating zero, read up to the first zero); a block is a
-    32-bit length and its bytes. 16-bit samples are little-endian with full
-    scale at 32768. */
+    ".NuvoImg.dat" and the result Quillet Art writes back into it, over the
+    names and byte layouts the program itself uses
+    (platform/HostExchangeLayout). Plain C++ with no GIMP in it, so that every
+    byte can be tested without a host. */
 namespace quillet::gimp
 {
-constexpr const char* imageFileName = ".NuvoImg.dat";
-constexpr const char* flagFileName = ".NuvoFlag.dat";
-constexpr const char* dataFileName = ".NuvoData.dat";
-constexpr const char* actionDataFileName = ".NuvoActionData.dat";
-constexpr const char* commonFolderName = "NuvoraCommon";
-/** What ".NuvoData.dat" holds once the result is complete. */
-constexpr int32_t appliedMarker = 32;
+using platform::hostexchange::actionDataFileName;
+using platform::hostexchange::commonFolderName;
+using platform::hostexchange::dataFileName;
+using platform::hostexchange::flagFileName;
+using platform::hostexchange::imageFileName;
+using platform::hostexchange::largestPixelCount;
+using platform::hostexchange::largestSide;
 /** The host document name: it also names the effect category to open. */
 constexpr const char* hostDocumentName = "Quillet Art";
-/** The rectangle fields of the request are 16-bit. */
-constexpr int largestSide = 32767;
-/** Quillet Art's working image holds at most 1 GiB of 4-byte pixels; a larger
-    request is refused there, so it is not written at all. */
-constexpr int64_t largestPixelCount = (int64_t (1) << 30) / 4;
 
 /** How a drawable travels: the mode numbers of the Photoshop plug-in
     interface, the plane count and the sample size. */
 struct PixelLayout
 {
-    int mode = 3;
+    int mode = platform::hostexchange::rgbMode;
     int planes = 3;
 
-    bool sixteenBit() const { return mode == 10 || mode == 11; }
+    bool sixteenBit() const { return mode == platform::hostexchange::grey16Mode || mode == platform::hostexchange::rgb16Mode; }
     int bytesPerSample() const { return sixteenBit() ? 2 : 1; }
     /** Grey 16-bit is always one sample a pixel in the exchange. */
-    int samplesPerPixel() const { return mode == 10 ? 1 : planes; }
-    int bytesPerPixel() const { return samplesPerPixel() * bytesPerSample(); }
+    int samplesPerPixel() const { return mode == platform::hostexchange::grey16Mode ? 1 : planes; }
+    int bytesPerPixel() const { return platform::hostexchange::bytesPerPixel (mode, planes); }
 };
 
 /** The layout for a drawable. 16-bit grey with alpha has no exchange layout
@@ -71,12 +65,7 @@ struct RequestImage
 std::vector<uint8_t> writeRequest (const RequestImage& image, const std::vector<uint8_t>& extraData);
 
 /** The result Quillet Art writes back. */
-struct Result
-{
-    std::string applicationName;
-    std::string actionData;
-    std::vector<uint8_t> pixels;
-};
+using Result = platform::hostexchange::HostResult;
 
 /** Reads a result for the request that was sent: every length is checked
     against the bytes present, and the pixel block must be exactly

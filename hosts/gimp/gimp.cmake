@@ -1,7 +1,9 @@
 # The GIMP 2.10 plug-in quillet-art-gimp: a host for Quillet Art through the
 # exchange files. Its exchange code is a plain library (no JUCE, no GIMP) that
-# the tests link; only the plug-in's main talks to libgimp.
+# the tests link; only the plug-in's main talks to libgimp. The files' layouts
+# are the program's own unit, compiled in here on its own.
 add_library(hosts STATIC
+  ${CMAKE_SOURCE_DIR}/platform/HostExchangeLayout.cpp
   ${CMAKE_SOURCE_DIR}/hosts/gimp/GimpExchangeFormat.cpp
   ${CMAKE_SOURCE_DIR}/hosts/gimp/ExchangeSession.cpp)
 target_include_directories(hosts PUBLIC ${CMAKE_SOURCE_DIR})

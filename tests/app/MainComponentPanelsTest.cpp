@@ -1,6 +1,7 @@
 // The main component's own modal pieces in the real main window: Preferences
 // slide in and out through the modal rule, About closes on an outside click,
 // and neither switches the controls on before a photo is shown.
+#include "QuilletVersion.h"
 #include "app/AboutBox.h"
 #include "app/GenericAppComponent.h"
 #include "app/Quillet.h"
@@ -75,7 +76,7 @@ TEST_F (MainComponentPanels, AboutShowsNameMakerAndVersionAndClosesOnAnOutsideCl
     ASSERT_NE (about, nullptr);
     EXPECT_EQ (about->getNameLabel().getText(), "Quillet Art Linux");
     EXPECT_EQ (about->getCompanyLabel().getText(), "Nuvora Software");
-    EXPECT_EQ (about->getVersionLabel().getText(), "Version : 1.1.13");
+    EXPECT_EQ (about->getVersionLabel().getText(), juce::String ("Version : ") + quillet::version::text);
     EXPECT_TRUE (about->isCurrentlyModal (false));
     EXPECT_TRUE (component().getLocalBounds().contains (about->getBounds()));
 

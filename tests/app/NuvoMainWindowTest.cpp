@@ -1,5 +1,6 @@
 // The main window under the test's X server: start-up, size, menus and the
 // window-state flag.
+#include "QuilletVersion.h"
 #include "app/AppSettingsKeys.h"
 #include "app/GenericAppComponent.h"
 #include "app/InitialContentSize.h"
@@ -92,7 +93,7 @@ TEST_F (NuvoMainWindowTest, StartsTitledWithTheComputedSizeAndLimits)
     auto* settings = component().getSettings();
     ASSERT_NE (settings, nullptr);
     EXPECT_TRUE (settings->getBoolValue (keys::freshProject, false));
-    EXPECT_EQ (settings->getIntValue (keys::lastVersionNumber, 0), 65805);
+    EXPECT_EQ (settings->getIntValue (keys::lastVersionNumber, 0), quillet::version::packed);
     EXPECT_EQ (settings->getFile(), settingsFile());
 
     // The second and third phases: the component becomes ready for documents.

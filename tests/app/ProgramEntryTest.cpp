@@ -1,11 +1,13 @@
 // What the program says before it opens a window: the usage, its version,
 // and a plain line (not a crash) when there is no display to open.
+#include "QuilletVersion.h"
 #include "app/ProgramEntry.h"
 #include "tests/common/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -73,6 +75,7 @@ TEST (ProgramEntry, WithoutADisplayItSaysSoAndExitsWithOne)
 
 TEST (ProgramEntry, HelpAndVersionNeedNoDisplay)
 {
+    const auto versionLine = std::string ("Quillet Art ") + quillet::version::text;
     struct Case
     {
         const char* argument;
@@ -80,7 +83,7 @@ TEST (ProgramEntry, HelpAndVersionNeedNoDisplay)
     };
     for (const auto& c : { Case { "--help", "usage: quillet-art [PHOTO | PROJECT.nvp]" },
                            Case { "-h", "usage: quillet-art [PHOTO | PROJECT.nvp]" },
-                           Case { "--version", "Quillet Art 1.1.13" } })
+                           Case { "--version", versionLine.c_str() } })
     {
         SCOPED_TRACE (c.argument);
         const auto outcome = runProgram (juce::StringArray (c.argument), nullptr);

@@ -1,6 +1,7 @@
 // The version feed: what counts as a version, which feeds are news, and that
 // a start-up check stays quiet unless there is news while a check the user
 // asked for always answers.
+#include "QuilletVersion.h"
 #include "app/UpdateCheck.h"
 #include "tests/common/LocalHttpsServer.h"
 #include "tests/common/TestEnvironment.h"
@@ -13,7 +14,13 @@
 
 namespace
 {
-constexpr int thisVersion = 65805; // 1.1.13
+constexpr int thisVersion = quillet::version::packed;
+
+/** A feed line naming this version, or the one after it. */
+juce::String versionLine (int packed)
+{
+    return "version " + UpdateCheck::versionText (packed) + "\n";
+}
 
 juce::MemoryBlock bytes (const juce::String& text)
 {
@@ -27,10 +34,10 @@ protected:
     {
         server = std::make_unique<quillet::test::LocalHttpsServer> (
             juce::File (quillet::test::testRootFolder()).getChildFile ("update-feed"));
-        server->file ("newer.txt").replaceWithText ("version 1.1.14\ndownload https://example.com/quillet\n");
-        server->file ("same.txt").replaceWithText ("version 1.1.13\n");
+        server->file ("newer.txt").replaceWithText (versionLine (thisVersion + 1) + "download https://example.com/quillet\n");
+        server->file ("same.txt").replaceWithText (versionLine (thisVersion));
         server->file ("garbage.txt").replaceWithText ("<html>not a feed</html>");
-        server->file ("oversized.txt").replaceWithText ("version 1.1.14\n" + juce::String::repeatedString ("#", 8000));
+        server->file ("oversized.txt").replaceWithText (versionLine (thisVersion + 1) + juce::String::repeatedString ("#", 8000));
     }
     static void TearDownTestSuite() { server.reset(); }
 
@@ -67,12 +74,13 @@ TEST (UpdateFeedTest, VersionsAreThreeSmallNumbers)
         const char* text;
         int packed;
     };
-    const Case cases[] = { { "1.1.13", 65805 }, { "1.1.14", 65806 }, { "2.0.0", 131072 }, { "0.0.0", 0 },
+    const Case cases[] = { { quillet::version::text, thisVersion }, { "1.1.14", 65806 }, { "2.0.0", 131072 }, { "0.0.0", 0 },
                            { "1.1", -1 },       { "1.1.1.1", -1 },   { "1.256.0", -1 },  { "1.-1.0", -1 },
                            { "a.b.c", -1 },     { "", -1 },          { "1..1", -1 },     { "0001.1.1", -1 } };
     for (const auto& c : cases)
         EXPECT_EQ (UpdateCheck::parseVersion (c.text), c.packed) << c.text;
-    EXPECT_EQ (UpdateCheck::versionText (65805), "1.1.13");
+    EXPECT_EQ (UpdateCheck::versionText (thisVersion), quillet::version::text);
+    EXPECT_EQ (UpdateCheck::versionText (65806), "1.1.14");
 }
 
 TEST (UpdateFeedTest, OnlyAFeedWithAVersionIsRead)
