@@ -4,8 +4,7 @@
 #include "imaging/SxImageAlphaByte.h"
 #include "platform/AppFolders.h"
 #include "platform/DecodedImage.h"
-#include "presets/ReaderLimits.h"
-#include "presets/SxPropertySet.h"
+#include "platform/ReaderLimits.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -191,7 +190,7 @@ void SxImageRgbaBytes::fromAlphaByte (const SxImageAlphaByte& mask)
     }
 }
 
-bool SxImageRgbaBytes::writeToProperties (SxPropertySet& set, const juce::String& prefix, bool plain) const
+bool SxImageRgbaBytes::writeToProperties (juce::PropertySet& set, const juce::String& prefix, bool plain) const
 {
     return PixelBlobCodec::writeToProperties (set, prefix, plain, data, width, height, 4);
 }
@@ -206,7 +205,7 @@ SxImageRgbaBytes* SxImageRgbaBytes::adoptDecoded (PixelBlobCodec::Decoded& decod
     return image;
 }
 
-SxImageRgbaBytes* SxImageRgbaBytes::createFromProperties (const SxPropertySet& set, const juce::String& prefix, bool plain)
+SxImageRgbaBytes* SxImageRgbaBytes::createFromProperties (const juce::PropertySet& set, const juce::String& prefix, bool plain)
 {
     PixelBlobCodec::Decoded decoded;
     if (! PixelBlobCodec::readFromProperties (set, prefix, plain, 4, decoded))
