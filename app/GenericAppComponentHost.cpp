@@ -181,6 +181,8 @@ void GenericAppComponent::applyToHost()
     {
         stopTimer (photosDataTimerId);
         photosDataPending = false;
+        // Not while a preview still reads the effect's values.
+        renderScheduler->waitForPreview();
         loadPhotosAdjustment();
     }
     // Apply may come from the quit question while a preview still renders.

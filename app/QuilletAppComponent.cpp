@@ -11,6 +11,10 @@ void QuilletAppComponent::registerEffects()
 
 QuilletAppComponent::~QuilletAppComponent()
 {
+    // Before the bases' destructors change the virtual functions a running
+    // preview render still calls.
+    if (isRendering())
+        getRenderScheduler().waitForRenderThread();
     warmUp.reset();
 }
 

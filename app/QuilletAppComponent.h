@@ -10,7 +10,7 @@ class QuilletAppComponent : public GenericAppComponentLayers
 {
 public:
     QuilletAppComponent() = default;
-    /** Waits for the warm-up before the effects go. */
+    /** Waits for a running preview render and the warm-up before the effects go. */
     ~QuilletAppComponent() override;
 
     juce::String getProductName() const override { return "Quillet Art"; }

@@ -119,9 +119,7 @@ RenderScheduler::RenderScheduler (LayerManager& m, GenericAppDocument& v, SxModa
 
 RenderScheduler::~RenderScheduler()
 {
-    // Never kill a render: it holds the render lock and the GL context.
-    if (thread != nullptr)
-        thread->waitForThreadToExit (-1);
+    waitForRenderThread();
     thread.reset();
     hideIndicator();
     masterReference.clear();
@@ -304,6 +302,13 @@ void RenderScheduler::previewThreadFinished (juce::Thread* finished)
     rendering = false;
     owner.previewCompleted();
     owner.renderingEnded();
+}
+
+void RenderScheduler::waitForRenderThread()
+{
+    // Never kill a render: it holds the render lock and the GL context.
+    if (thread != nullptr)
+        thread->waitForThreadToExit (-1);
 }
 
 void RenderScheduler::waitForPreview()

@@ -50,6 +50,10 @@ class RenderScheduler
 public:
     /** Waits for a running preview and delivers its completion now. */
     void waitForPreview();
+    /** Waits for a running preview to end; its completion message comes as
+        usual. The main component's most derived destructor calls it first:
+        the render thread calls the component's virtual functions. */
+    void waitForRenderThread();
     static constexpr int previewBound = 1500;
     static constexpr int fullSizeStopTimeoutMs = 10000;
 

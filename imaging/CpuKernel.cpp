@@ -40,9 +40,21 @@ inline uint16_t lerp8 (uint16_t v0, uint16_t v1, uint16_t keep, uint16_t fractio
 // sample reads, already shifted to its first pixel. Built for AVX2 as well,
 // chosen at run time where the processor has it. The sums are taken in the
 // same order and precision whichever path runs, so results do not depend
-// on the processor.
+// on the processor. ThreadSanitizer instruments the resolver that picks the
+// path, and the loader runs it before the sanitizer has started, so such
+// builds keep to the default path.
+#if defined(__SANITIZE_THREAD__)
+#define QUILLET_KERNEL_CLONES
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QUILLET_KERNEL_CLONES
+#endif
+#endif
+#ifndef QUILLET_KERNEL_CLONES
+#define QUILLET_KERNEL_CLONES __attribute__ ((target_clones ("avx2", "default")))
+#endif
 
-__attribute__ ((target_clones ("avx2", "default")))
+QUILLET_KERNEL_CLONES
 void accumulatePlain (float* __restrict sum, const uint16_t* __restrict a, float weight, size_t count)
 {
     for (size_t i = 0; i < count; ++i)
@@ -50,7 +62,7 @@ void accumulatePlain (float* __restrict sum, const uint16_t* __restrict a, float
 }
 
 /** Between pixels of one row. */
-__attribute__ ((target_clones ("avx2", "default")))
+QUILLET_KERNEL_CLONES
 void accumulateAlong (float* __restrict sum, const uint16_t* __restrict a, size_t step, uint16_t fraction, float weight,
                       size_t count)
 {
@@ -61,7 +73,7 @@ void accumulateAlong (float* __restrict sum, const uint16_t* __restrict a, size_
 
 /** Between two rows, on whole pixels (the pixel's own interpolation
     along the row returns it unchanged). */
-__attribute__ ((target_clones ("avx2", "default")))
+QUILLET_KERNEL_CLONES
 void accumulateBetweenRows (float* __restrict sum, const uint16_t* __restrict a, const uint16_t* __restrict b,
                             uint16_t fraction, float weight, size_t count)
 {
@@ -73,7 +85,7 @@ void accumulateBetweenRows (float* __restrict sum, const uint16_t* __restrict a,
 /** One row interpolated between pixels (the first step of a sample
     between pixels and rows; kept, as the next row of output reads it
     again). */
-__attribute__ ((target_clones ("avx2", "default")))
+QUILLET_KERNEL_CLONES
 void interpolateAlong (uint16_t* __restrict out, const uint16_t* __restrict a, size_t step, uint16_t fraction, size_t count)
 {
     const auto keep = (uint16_t) (256 - fraction);
@@ -81,7 +93,7 @@ void interpolateAlong (uint16_t* __restrict out, const uint16_t* __restrict a, s
         out[i] = lerp8 (a[i], a[i + step], keep, fraction);
 }
 
-__attribute__ ((target_clones ("avx2", "default")))
+QUILLET_KERNEL_CLONES
 void roundToBytes (uint8_t* __restrict out, const float* __restrict sum, size_t count)
 {
     for (size_t i = 0; i < count; ++i)

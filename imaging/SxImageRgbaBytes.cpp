@@ -6,13 +6,15 @@
 #include "platform/DecodedImage.h"
 #include "platform/ReaderLimits.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
 namespace
 {
-    // A label, not an identity: increments are not synchronised on purpose.
-    int constructionCounter = 0;
+    // A label, not an identity; atomic because render threads make buffers
+    // while the message thread does.
+    std::atomic<int> constructionCounter { 0 };
 
     // The program's own folder below the user's data folder.
     const char* const rawFileFolderName = "Quillet Art";
@@ -25,7 +27,7 @@ namespace
 
 juce::String SxImageRgbaBytes::nextName()
 {
-    return juce::String (++constructionCounter);
+    return juce::String (constructionCounter.fetch_add (1, std::memory_order_relaxed) + 1);
 }
 
 SxImageRgbaBytes::SxImageRgbaBytes()

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <set>
+#include <thread>
+#include <vector>
+
 TEST (SxImageRgbaBytesBasics, NewBufferIsTransparentBlackAndOutsideReadsZero)
 {
     SxImageRgbaBytes image (3, 2);
@@ -42,6 +47,25 @@ TEST (SxImageRgbaBytesBasics, NamesCountUpAndCopiesGetTheirOwn)
     SxImageRgbaBytes a (1, 1);
     SxImageRgbaBytes b (a);
     EXPECT_EQ (b.name.getIntValue(), a.name.getIntValue() + 1);
+}
+
+// Render threads make buffers while the message thread does; under
+// ThreadSanitizer a plain counter fails here, elsewhere it may lose counts.
+TEST (SxImageRgbaBytesBasics, BuffersMadeOnTwoThreadsAtOnceGetDistinctNames)
+{
+    constexpr int perThread = 2000;
+    std::vector<int> names[2];
+    auto make = [] (std::vector<int>& out) {
+        for (int i = 0; i < perThread; ++i)
+            out.push_back (SxImageRgbaBytes().name.getIntValue());
+    };
+    std::thread other (make, std::ref (names[1]));
+    make (names[0]);
+    other.join();
+
+    std::set<int> distinct (names[0].begin(), names[0].end());
+    distinct.insert (names[1].begin(), names[1].end());
+    EXPECT_EQ ((int) distinct.size(), 2 * perThread);
 }
 
 TEST (SxImageRgbaBytesBasics, DecodedImageRoundTripReordersChannels)

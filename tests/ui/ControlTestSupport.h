@@ -83,11 +83,14 @@ struct ChangeCounter : public SxControlChangedCallback
 {
     int count = 0;
     juce::Component* last = nullptr;
+    /** The sender's name when it reported: a piece may delete itself soon after. */
+    juce::String lastName;
 
     void controlChanged (juce::Component* control) override
     {
         ++count;
         last = control;
+        lastName = control != nullptr ? control->getName() : juce::String();
     }
 };
 

@@ -163,7 +163,7 @@ TEST_F (AlertTest, ThePluginQuestionReportsEachAnswerAndGoes)
         EXPECT_EQ (answers.count, c.reportedBeforeSlide);
         ASSERT_TRUE (waitUntil ([&] { return answers.count > 0; }));
         EXPECT_EQ (answers.count, 1);
-        EXPECT_EQ (answers.last->getName(), c.reported);
+        EXPECT_EQ (answers.lastName, c.reported);
         EXPECT_TRUE (waitUntil ([&] { return alive == nullptr; }));
         EXPECT_EQ (answers.count, 1);
     }
