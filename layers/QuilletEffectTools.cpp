@@ -158,7 +158,7 @@ void QuilletEffect::createTools()
     addTool (brushOffTool, false);
     showBrushValues();
 
-    auto* holder = SxToolOwnerCallback::getInstance();
+    auto* holder = getToolOwner();
     if (holder == nullptr)
         return;
 

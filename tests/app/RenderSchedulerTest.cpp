@@ -58,7 +58,6 @@ public:
 
 struct Owner : public RenderSchedulerCallback, public LayerManagerCallback
 {
-    Layer* getCurrentEffectLayer() override { return effect; }
     void previewCompleted() override { ++completed; }
     void renderingEnded() override { ++ended; }
     void render (bool, std::optional<InclusiveRect>) override {}
