@@ -149,6 +149,22 @@ TEST_F (LayerTools, ToolsReachTheOwnerTheyWereHandedAndNoOther)
     EXPECT_EQ (holder.current, nullptr);
 }
 
+TEST_F (LayerTools, TheToolRowSeesTheLayersToolsInOrderAndItsCurrentOne)
+{
+    auto* on = makeTool ("brushOnTool");
+    auto* off = makeTool ("brushOffTool");
+    layer.addTool (on, false);
+    layer.addTool (off, false);
+    SxLayerPanelCallback& panel = layer;
+    EXPECT_EQ (panel.getPanelTools(), (juce::Array<SxToolRowItem*> { on, off }));
+    EXPECT_EQ (panel.getPanelCurrentTool(), nullptr);
+
+    layer.selectTool (off);
+    EXPECT_EQ (panel.getPanelCurrentTool(), off);
+    panel.setPreferredTab (2);
+    EXPECT_EQ (layer.getPreferredTab(), 2);
+}
+
 TEST_F (LayerTools, AnActiveToolShowsItsDownFaceInEveryState)
 {
     std::unique_ptr<SxTool> tool (makeTool ("panTool"));
