@@ -38,6 +38,7 @@ void EffectPanel::showLayer (Layer& layer)
 {
     clearLayer();
     tabs.setLayer (&layer);
+    shownLayer = &layer;
     for (auto* page : layer.getTabs())
         tabs.addTab (page);
     tabs.selectTab (juce::jlimit (0, juce::jmax (0, tabs.getTabCount() - 1), layer.getPreferredTab()), false);
@@ -48,5 +49,6 @@ void EffectPanel::clearLayer()
 {
     tabs.clearTabs();
     tabs.setLayer (nullptr);
+    shownLayer = nullptr;
     titleLabel.setText ({}, juce::dontSendNotification);
 }

@@ -27,7 +27,7 @@ public:
     void showLayer (Layer& layer);
     /** Forgets the pages before their layer deletes them. */
     void clearLayer();
-    Layer* getShownLayer() const noexcept { return tabs.getLayer(); }
+    Layer* getShownLayer() const noexcept { return shownLayer; }
 
     juce::String getTitle() const { return titleLabel.getText(); }
     SxMainTabController& getTabs() noexcept { return tabs; }
@@ -38,6 +38,7 @@ private:
     juce::Label titleLabel { "effectTitleLabel" };
     SxTabSegmentController tabBar;
     SxMainTabController tabs;
+    Layer* shownLayer = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EffectPanel)
 };

@@ -44,7 +44,6 @@ GenericAppComponent::GenericAppComponent()
 {
     processMainComponent = this;
     cropFlow = std::make_unique<quillet::app::CropFlow> (static_cast<quillet::app::CropFlow::Owner&> (*this));
-    SxToolOwnerCallback::setInstance (this);
     setName ("GenericAppComponent");
     setLookAndFeel (&mainLookAndFeel);
     commandManager->setFirstCommandTarget (this);
@@ -107,8 +106,6 @@ GenericAppComponent::~GenericAppComponent()
         settings->saveIfNeeded();
     if (processMainComponent == this)
         processMainComponent = nullptr;
-    if (SxToolOwnerCallback::getInstance() == this)
-        SxToolOwnerCallback::setInstance (nullptr);
 }
 
 GenericAppComponent* GenericAppComponent::getInstance() { return processMainComponent; }
@@ -140,6 +137,7 @@ void GenericAppComponent::initialiseComponent()
     documentView->setLayerManager (layerManager.get());
     addAndMakeVisible (*documentView);
     panTool = createPanTool();
+    panTool->setToolOwner (this);
     writeQueue = std::make_unique<ImageWriteQueue> ([this] (const juce::File& target, const juce::Result& result) {
         if (result.wasOk())
             return;
@@ -217,6 +215,7 @@ void GenericAppComponent::createContent()
     applyToolTipSetting();
 
     layout = std::make_unique<quillet::app::MainLayout> (*this, isHostSession(), *this, layerManager.get());
+    layout->getToolTabs().setToolOwner (this);
     SxBoundsText::apply (*documentView, quillet::app::MainLayout::documentViewBounds);
     documentView->toBehind (&layout->getEffectPanel());
     applyControlState();

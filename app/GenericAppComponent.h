@@ -332,6 +332,7 @@ public:
     void layerChanged (Layer*) override { pushUndo(); }
     void selectTool (SxTool* tool) override { setCurrentTool (tool); }
     void redrawDocumentRegion (const InclusiveRect& region) override;
+    SxToolOwnerCallback* getToolOwner() override { return this; }
 
     // LayerManagerCallback
     void render (bool showActivity, std::optional<InclusiveRect> region) override;
@@ -395,7 +396,6 @@ protected:
     void restorePanels();
 
     // RenderSchedulerCallback
-    Layer* getCurrentEffectLayer() override { return currentEffect; }
     void renderRequestArrived() override;
     void previewCompleted() override;
     /** A Photos session applies the adjustments it found once the first preview shows. */

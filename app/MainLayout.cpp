@@ -1,6 +1,7 @@
 #include "app/MainLayout.h"
 
 #include "app/ToolBarIcons.h"
+#include "layers/LayerManager.h"
 #include "ui/Ease.h"
 #include "ui/EaseComponentAnimator.h"
 #include "ui/SxBoundsText.h"

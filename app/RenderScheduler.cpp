@@ -359,21 +359,16 @@ bool RenderScheduler::renderFullSize()
     rendering = true;
     view.setBusy (true);
 
-    auto* effect = owner.getCurrentEffectLayer();
-    auto* fullSizeInput = effect != nullptr ? effect->getFullSizeInput (working) : working;
-
     SxImageRgbaBytes* full = nullptr;
     SxImageRgbaBytes* preview = nullptr;
     {
-        RenderHiResActivityThread pass (*this, fullSizeInput);
+        RenderHiResActivityThread pass (*this, working);
         pass.setStatusMessage ("Saving...");
         pass.runWindow (juce::Thread::Priority::normal);
         full = pass.full;
         preview = pass.preview;
     }
 
-    if (fullSizeInput != working && fullSizeInput != nullptr)
-        fullSizeInput->release();
     releaseBuffer (fullResult);
     fullResult = full;
     keepPreviewResult (preview, nullptr);

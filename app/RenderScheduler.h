@@ -26,8 +26,6 @@ public:
     virtual void previewCompleted() {}
     /** No render runs any more (a quit that waited may go on). */
     virtual void renderingEnded() {}
-    /** The stack's current effect layer, or null. */
-    virtual Layer* getCurrentEffectLayer() = 0;
 };
 
 /** Renders the layer stack without ever freezing the window: previews of the

@@ -35,7 +35,10 @@ Layer::Layer() = default;
 
 Layer::~Layer()
 {
-    deleteTools();
+    // The callback may have gone first: each tool tells its own tool owner
+    // as it goes.
+    currentTool = nullptr;
+    tools.clear();
     tabs.clear();
     controls.clear();
     modules.clear();
@@ -48,9 +51,16 @@ Layer::~Layer()
 //==============================================================================
 // Tools
 
+SxToolOwnerCallback* Layer::getToolOwner() const
+{
+    return callback != nullptr ? callback->getToolOwner() : nullptr;
+}
+
 void Layer::clearHolderToolIfOwn()
 {
-    if (auto* holder = SxToolOwnerCallback::getInstance())
+    if (tools.isEmpty())
+        return;
+    if (auto* holder = getToolOwner())
         if (auto* current = holder->getCurrentTool(); current != nullptr && tools.contains (current))
             holder->setCurrentTool (nullptr);
 }
@@ -69,6 +79,8 @@ void Layer::addTool (SxTool* tool, bool makeCurrent)
         return;
 
     tools.add (tool);
+    if (tool->getToolOwner() == nullptr)
+        tool->setToolOwner (getToolOwner());
     if (makeCurrent)
         currentTool = tools.getFirst();
 }
@@ -78,7 +90,7 @@ void Layer::removeTool (SxTool* tool)
     if (tool == nullptr || ! tools.contains (tool))
         return;
 
-    if (auto* holder = SxToolOwnerCallback::getInstance(); holder != nullptr && holder->getCurrentTool() == tool)
+    if (auto* holder = getToolOwner(); holder != nullptr && holder->getCurrentTool() == tool)
         holder->setCurrentTool (nullptr);
 
     tools.removeObject (tool);
@@ -103,7 +115,7 @@ void Layer::selectTool (SxTool* tool)
 
 SxTool* Layer::getDefaultTool() const
 {
-    auto* holder = SxToolOwnerCallback::getInstance();
+    auto* holder = getToolOwner();
     return holder != nullptr ? holder->getPanTool() : nullptr;
 }
 
@@ -237,6 +249,19 @@ juce::Array<SxTool*> Layer::getTools() const
     for (auto* tool : tools)
         copy.add (tool);
     return copy;
+}
+
+juce::Array<SxToolRowItem*> Layer::getPanelTools() const
+{
+    juce::Array<SxToolRowItem*> items;
+    for (auto* tool : tools)
+        items.add (tool);
+    return items;
+}
+
+SxToolRowItem* Layer::getPanelCurrentTool() const
+{
+    return currentTool;
 }
 
 int Layer::getPreferredTab() const

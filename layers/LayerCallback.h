@@ -5,6 +5,7 @@
 class Layer;
 class SxImageRgbaBytes;
 class SxTool;
+class SxToolOwnerCallback;
 
 /** What a layer asks of the document that holds it (the main component).
     Every image returned is borrowed: the owner keeps it; a layer never
@@ -31,4 +32,8 @@ public:
     /** Redraws a rectangle of the document in photo pixels; the unset marker
         redraws the whole result. */
     virtual void redrawDocumentRegion (const InclusiveRect& region) = 0;
+
+    /** The holder of the current tool that the layer's tools answer to;
+        null for a document without tools (the headless render). */
+    virtual SxToolOwnerCallback* getToolOwner() { return nullptr; }
 };

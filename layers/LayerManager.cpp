@@ -214,6 +214,12 @@ juce::Array<Layer*> LayerManager::getSelectedLayers() const
     return result;
 }
 
+SxLayerPanelCallback* LayerManager::getSoleSelectedPanel() const
+{
+    const auto selected = getSelectedLayers();
+    return selected.size() == 1 ? selected.getFirst() : nullptr;
+}
+
 Layer* LayerManager::findBottomLayer() const
 {
     for (size_t i = 1; i < layers.size(); ++i)

@@ -2,6 +2,7 @@
 
 #include "layers/RenderContext.h"
 #include "presets/SxPropertySet.h"
+#include "ui/SxLayerPanelCallback.h"
 
 #include <juce_core/juce_core.h>
 
@@ -43,12 +44,12 @@ class StaticImageLayer;
     Threads: everything on the message thread except render (and the layer
     renders it calls), which the owner runs on its render thread while it
     keeps the message thread from changing the stack. */
-class LayerManager
+class LayerManager : public SxLayerSelectionCallback
 {
 public:
     explicit LayerManager (LayerManagerCallback* owner = nullptr);
     /** Deletes every owned layer and the pending request. */
-    virtual ~LayerManager();
+    ~LayerManager() override;
 
     /** Broadcasts to every layer: onRandomizeCommand, randomize, randomizeAll. */
     virtual void onRandomizeCommand();
@@ -79,6 +80,8 @@ public:
     /** The position of the first selected top-level layer; 0 when none. */
     virtual int getSelectedIndex() const;
     virtual juce::Array<Layer*> getSelectedLayers() const;
+    /** The tool row's question: the top-level layer when exactly one is selected. */
+    SxLayerPanelCallback* getSoleSelectedPanel() const override;
     /** The first layer above the base that wants the bottom position, or null. */
     virtual Layer* findBottomLayer() const;
     /** Moves that layer to position 1. */

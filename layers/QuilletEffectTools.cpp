@@ -109,7 +109,7 @@ void QuilletEffectEditor::createTools()
     effect.addTool (brushOffTool, false);
     showBrushValues();
 
-    auto* holder = SxToolOwnerCallback::getInstance();
+    auto* holder = getToolOwner();
     if (holder == nullptr)
         return;
 

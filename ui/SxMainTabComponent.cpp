@@ -63,7 +63,7 @@ void SxMainTabComponent::notifyShown()
         pageCallback->tabPageShown (this);
 }
 
-void SxMainTabComponent::toolActiveChanged (SxTool*, bool)
+void SxMainTabComponent::toolActiveChanged (SxToolRowItem*, bool)
 {
     updateFromModel();
 }

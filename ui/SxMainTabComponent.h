@@ -1,9 +1,9 @@
 #pragma once
 
-#include "layers/tools/SxToolCallback.h"
 #include "ui/SxControlChangedCallback.h"
 #include "ui/SxImageButton.h"
 #include "ui/SxLayoutComponent.h"
+#include "ui/SxToolCallback.h"
 
 #include <memory>
 
@@ -38,7 +38,7 @@ public:
     void notifyShown();
 
     /** A tool of the page changed state: the page's controls re-read their values. */
-    void toolActiveChanged (SxTool* tool, bool active) override;
+    void toolActiveChanged (SxToolRowItem* tool, bool active) override;
     /** A control of the page changed: the page's controls re-read their values. */
     void controlChanged (juce::Component* control) override;
 

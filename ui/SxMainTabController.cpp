@@ -1,7 +1,7 @@
 #include "ui/SxMainTabController.h"
 
-#include "layers/Layer.h"
 #include "ui/SxBoundsText.h"
+#include "ui/SxLayerPanelCallback.h"
 #include "ui/SxMainTabComponent.h"
 #include "ui/SxMainTabControllerCallback.h"
 #include "ui/SxTabSegmentController.h"

@@ -2,7 +2,7 @@
 
 #include "ui/SxComponent.h"
 
-class Layer;
+class SxLayerPanelCallback;
 class SxMainTabComponent;
 class SxMainTabControllerCallback;
 class SxTabSegmentController;
@@ -20,8 +20,8 @@ public:
     ~SxMainTabController() override;
 
     /** The layer whose pages are shown; not owned. */
-    void setLayer (Layer* newLayer) noexcept { layer = newLayer; }
-    Layer* getLayer() const noexcept { return layer; }
+    void setLayer (SxLayerPanelCallback* newLayer) noexcept { layer = newLayer; }
+    SxLayerPanelCallback* getLayer() const noexcept { return layer; }
     /** Links this controller and the tab row to each other. */
     void setTabBar (SxTabSegmentController* bar);
     SxTabSegmentController* getTabBar() const noexcept { return tabBar; }
@@ -42,7 +42,7 @@ public:
     void timerCallback (int) override {}
 
 private:
-    Layer* layer = nullptr;
+    SxLayerPanelCallback* layer = nullptr;
     SxTabSegmentController* tabBar = nullptr;
     SxMainTabControllerCallback* callback = nullptr;
     int selectedIndex = -1;

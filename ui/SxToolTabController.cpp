@@ -1,13 +1,12 @@
 #include "ui/SxToolTabController.h"
 
-#include "layers/Layer.h"
-#include "layers/LayerManager.h"
-#include "layers/tools/SxTool.h"
-#include "layers/tools/SxToolOwnerCallback.h"
 #include "ui/SxBoundsText.h"
+#include "ui/SxLayerPanelCallback.h"
 #include "ui/SxPanelImages.h"
+#include "ui/SxToolRowCallback.h"
+#include "ui/SxToolRowItem.h"
 
-SxToolTabController::SxToolTabController (LayerManager* manager)
+SxToolTabController::SxToolTabController (SxLayerSelectionCallback* manager)
     : SxComponent ("SxToolTabController"), layerManager (manager),
       inside (std::make_unique<juce::Component> ("toolInsideUIComponent")),
       separator (std::make_unique<juce::ImageComponent> ("toolSeparator"))
@@ -18,6 +17,11 @@ SxToolTabController::SxToolTabController (LayerManager* manager)
 
 SxToolTabController::~SxToolTabController()
 {
+    forgetShownTools();
+}
+
+void SxToolTabController::forgetShownTools()
+{
     for (auto* tool : shownTools)
         if (tool->getToolCallback() == this)
             tool->setToolCallback (nullptr);
@@ -27,19 +31,14 @@ SxToolTabController::~SxToolTabController()
 
 void SxToolTabController::rebuildTools (bool includeLayerTools, bool showOptions)
 {
-    for (auto* tool : shownTools)
-        if (tool->getToolCallback() == this)
-            tool->setToolCallback (nullptr);
-    inside->removeAllChildren();
-    removeAllChildren();
+    forgetShownTools();
     shownTools.clear();
     optionsShown = showOptions;
 
-    auto* owner = SxToolOwnerCallback::getInstance();
-    const auto globalTools = owner != nullptr ? owner->getGlobalTools() : juce::Array<SxTool*>();
-    const auto selectedLayers = layerManager != nullptr ? layerManager->getSelectedLayers() : juce::Array<Layer*>();
-    Layer* selectedLayer = selectedLayers.size() == 1 ? selectedLayers.getFirst() : nullptr;
-    const auto layerTools = selectedLayer != nullptr ? selectedLayer->getTools() : juce::Array<SxTool*>();
+    auto* owner = toolOwner;
+    const auto globalTools = owner != nullptr ? owner->getSharedRowTools() : juce::Array<SxToolRowItem*>();
+    auto* selectedLayer = layerManager != nullptr ? layerManager->getSoleSelectedPanel() : nullptr;
+    const auto layerTools = selectedLayer != nullptr ? selectedLayer->getPanelTools() : juce::Array<SxToolRowItem*>();
 
     shownTools.addArray (globalTools);
     if (includeLayerTools)
@@ -52,18 +51,19 @@ void SxToolTabController::rebuildTools (bool includeLayerTools, bool showOptions
         currentTool = nullptr;
 
     if (selectedLayer != nullptr)
-        if (auto* layerCurrent = selectedLayer->getCurrentTool())
+        if (auto* layerCurrent = selectedLayer->getPanelCurrentTool())
             if (currentTool == nullptr || ! currentTool->isActive())
                 currentTool = layerCurrent;
 
     if (currentTool == nullptr)
-        currentTool = owner != nullptr && owner->getPanTool() != nullptr ? owner->getPanTool() : layerTools.getFirst();
+        currentTool = owner != nullptr && owner->getPanRowTool() != nullptr ? owner->getPanRowTool() : layerTools.getFirst();
 
     int x = 0;
     for (auto* tool : shownTools)
     {
-        addAndMakeVisible (tool, -1);
-        SxBoundsText::apply (*tool, SxBoundsText::format ("%d, 3, left + 24, top + 24", { x }));
+        auto& button = tool->getToolButton();
+        addAndMakeVisible (button, -1);
+        SxBoundsText::apply (button, SxBoundsText::format ("%d, 3, left + 24, top + 24", { x }));
         tool->setToolCallback (this);
         x += toolStep;
     }
@@ -77,13 +77,13 @@ void SxToolTabController::rebuildTools (bool includeLayerTools, bool showOptions
 
     if (currentTool != nullptr)
     {
-        if (owner != nullptr && owner->getCurrentTool() != currentTool)
-            owner->setCurrentTool (currentTool);
+        if (owner != nullptr && owner->getCurrentRowTool() != currentTool)
+            owner->setCurrentRowTool (currentTool);
         showOptionsOf (currentTool);
     }
 }
 
-void SxToolTabController::showOptionsOf (SxTool* tool)
+void SxToolTabController::showOptionsOf (SxToolRowItem* tool)
 {
     inside->removeAllChildren();
     if (tool == nullptr)
@@ -95,15 +95,14 @@ void SxToolTabController::showOptionsOf (SxTool* tool)
     tool->refreshOptions();
 }
 
-void SxToolTabController::setCurrentTool (SxTool* tool, bool showOptions)
+void SxToolTabController::setCurrentTool (SxToolRowItem* tool, bool showOptions)
 {
     inside->removeAllChildren();
     if (! showOptions || tool == nullptr)
         return;
 
-    auto* owner = SxToolOwnerCallback::getInstance();
-    if (owner != nullptr && owner->getGlobalTools().contains (tool))
-        owner->setCurrentTool (tool);
+    if (toolOwner != nullptr && toolOwner->getSharedRowTools().contains (tool))
+        toolOwner->setCurrentRowTool (tool);
 
     currentTool = tool;
     showOptionsOf (tool);
@@ -123,7 +122,7 @@ void SxToolTabController::setEnabled (bool enabled)
     juce::Component::setEnabled (enabled);
 }
 
-void SxToolTabController::toolActiveChanged (SxTool* tool, bool active)
+void SxToolTabController::toolActiveChanged (SxToolRowItem* tool, bool active)
 {
     if (active && shownTools.contains (tool))
     {
@@ -133,7 +132,7 @@ void SxToolTabController::toolActiveChanged (SxTool* tool, bool active)
     }
 }
 
-void SxToolTabController::toolDeleted (SxTool* tool)
+void SxToolTabController::toolDeleted (SxToolRowItem* tool)
 {
     if (tool == nullptr)
         return;
@@ -145,6 +144,6 @@ void SxToolTabController::toolDeleted (SxTool* tool)
     if (shownTools.contains (tool))
     {
         shownTools.removeAllInstancesOf (tool);
-        removeChildComponent (tool);
+        removeChildComponent (&tool->getToolButton());
     }
 }

@@ -23,8 +23,7 @@ constexpr int previewHeight = 1000;
 class RegionRenderer : public SxToolOwnerCallback
 {
 public:
-    explicit RegionRenderer (LayerManager& m) : manager (m) { setInstance (this); }
-    ~RegionRenderer() override { setInstance (nullptr); }
+    explicit RegionRenderer (LayerManager& m) : manager (m) {}
     SxTool* getCurrentTool() override { return nullptr; }
     void setCurrentTool (SxTool*) override {}
     SxTool* getPanTool() override { return nullptr; }
@@ -57,6 +56,7 @@ void BM_BrushDragStep (benchmark::State& state)
 
     SxBrushTool tool ("brushOffTool", face(), face(), face(), SxBrushTool::removingKind);
     tool.setOwner (stack.effect);
+    tool.setToolOwner (&renderer);
     tool.setBrushSize (size);
     tool.setBrushOpacity (0.5f);
     const float spacing = stack.effect->stampSpacing ((float) tool.getBrush().getStamp().width);

@@ -143,8 +143,8 @@ void SxBrushTool::addToDragRegion (const InclusiveRect& rect)
 
 void SxBrushTool::renderRegion (const InclusiveRect& rect)
 {
-    if (auto* holder = SxToolOwnerCallback::getInstance())
-        holder->renderToolRegion (rect);
+    if (toolOwner != nullptr)
+        toolOwner->renderToolRegion (rect);
 }
 
 void SxBrushTool::pointerDown (const SxToolEvent& e)

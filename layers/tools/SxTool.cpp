@@ -1,10 +1,10 @@
 #include "layers/tools/SxTool.h"
 
-#include "layers/tools/SxToolCallback.h"
 #include "layers/tools/SxToolOwnerCallback.h"
 #include "layers/tools/SxToolView.h"
 #include "ui/SxBoundsText.h"
 #include "ui/SxComponent.h"
+#include "ui/SxToolCallback.h"
 
 SxTool::SxTool (const juce::String& name, const juce::Image& normalImage,
                 const juce::Image& overImage, const juce::Image& downImage)
@@ -22,8 +22,8 @@ SxTool::SxTool (const juce::String& name, const juce::Image& normalImage,
 SxTool::~SxTool()
 {
     removeListener (this);
-    if (auto* holder = SxToolOwnerCallback::getInstance())
-        holder->toolDeleted (this);
+    if (toolOwner != nullptr)
+        toolOwner->toolDeleted (this);
 }
 
 void SxTool::applyFaces()
@@ -41,8 +41,8 @@ void SxTool::applyFaces()
 
 void SxTool::toggle()
 {
-    if (auto* holder = SxToolOwnerCallback::getInstance())
-        holder->setCurrentTool (active ? nullptr : this);
+    if (toolOwner != nullptr)
+        toolOwner->setCurrentTool (active ? nullptr : this);
 }
 
 void SxTool::setActive (bool shouldBeActive)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "layers/tools/SxToolEvent.h"
+#include "ui/SxToolRowItem.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -8,18 +9,21 @@
 
 class SxComponent;
 class SxToolCallback;
+class SxToolOwnerCallback;
 class SxToolView;
 
 /** A tool: what a press, a drag and a release on the document view do,
     shown as a small image button in the tool row. A tool is active exactly
-    while it is the current tool of the tool holder (SxToolOwnerCallback).
+    while it is the current tool of its tool owner (the holder of the
+    current tool, given by the tool's creator).
 
     The view's mouse events reach the current tool through the view* event
     operations; the button's own mouse handling (the Component overrides of
     juce::ImageButton) stays the button's. */
 class SxTool : public juce::ImageButton,
                public juce::Button::Listener,
-               public juce::MultiTimer
+               public juce::MultiTimer,
+               public SxToolRowItem
 {
 public:
     /** name is the component name ("panTool", "brushOnTool", ...). The images
@@ -27,7 +31,7 @@ public:
         proportions, and the whole button rectangle takes clicks. */
     SxTool (const juce::String& name, const juce::Image& normalImage,
             const juce::Image& overImage, const juce::Image& downImage);
-    /** The holder forgets a tool that goes (current tool, view, tool row). */
+    /** The tool owner forgets a tool that goes (current tool, view, tool row). */
     ~SxTool() override;
 
     /** The view's zoom or position changed; nothing by default. */
@@ -40,7 +44,7 @@ public:
         tool becomes inactive. */
     virtual void setActive (bool shouldBeActive);
     /** Every SxUpdateComponent child of the option panel re-reads its model. */
-    virtual void refreshOptions();
+    void refreshOptions() override;
     /** Repaints the view when there is one. */
     virtual void repaintView();
     /** Drawn by the view before the picture; nothing by default. */
@@ -66,18 +70,25 @@ public:
         any (the button's own Return handling would toggle the tool). */
     bool keyPressed (const juce::KeyPress&) override { return false; }
 
-    bool isActive() const noexcept { return active; }
+    bool isActive() const noexcept override { return active; }
+    juce::Component& getToolButton() noexcept override { return *this; }
+
+    /** The holder of the current tool that this tool toggles through and
+        tells when it goes; not owned, may be null. The tool's creator sets
+        it (a layer gives its own tools its tool owner). */
+    void setToolOwner (SxToolOwnerCallback* owner) noexcept { toolOwner = owner; }
+    SxToolOwnerCallback* getToolOwner() const noexcept { return toolOwner; }
 
     /** The document view; not owned, may be null. */
     SxToolView* getView() const noexcept { return view; }
     void setView (SxToolView* newView) noexcept { view = newView; }
 
     /** Told of every change of the active state; not owned, may be null. */
-    void setToolCallback (SxToolCallback* callback) noexcept { toolCallback = callback; }
-    SxToolCallback* getToolCallback() const noexcept { return toolCallback; }
+    void setToolCallback (SxToolCallback* callback) noexcept override { toolCallback = callback; }
+    SxToolCallback* getToolCallback() const noexcept override { return toolCallback; }
 
     /** The tool's option controls ("toolUIComponent"), owned by the tool. */
-    SxComponent& getOptionPanel() noexcept { return *optionPanel; }
+    SxComponent& getOptionPanel() noexcept override { return *optionPanel; }
     /** Takes ownership of a control shown on the option panel (or inside
         another option control); it goes with the tool. */
     template <typename ComponentType>
@@ -98,6 +109,7 @@ protected:
 
     SxToolView* view = nullptr;
     SxToolCallback* toolCallback = nullptr;
+    SxToolOwnerCallback* toolOwner = nullptr;
     std::unique_ptr<SxComponent> optionPanel;
     /** Declared after the panel so that they go first. */
     juce::OwnedArray<juce::Component> optionControls;

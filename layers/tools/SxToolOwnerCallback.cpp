@@ -1,16 +1,29 @@
 #include "layers/tools/SxToolOwnerCallback.h"
 
-namespace
+#include "layers/tools/SxTool.h"
+
+juce::Array<SxToolRowItem*> SxToolOwnerCallback::getSharedRowTools()
 {
-    SxToolOwnerCallback* registeredHolder = nullptr;
+    juce::Array<SxToolRowItem*> items;
+    for (auto* tool : getGlobalTools())
+        items.add (tool);
+    return items;
 }
 
-SxToolOwnerCallback* SxToolOwnerCallback::getInstance()
+SxToolRowItem* SxToolOwnerCallback::getPanRowTool()
 {
-    return registeredHolder;
+    return getPanTool();
 }
 
-void SxToolOwnerCallback::setInstance (SxToolOwnerCallback* holder)
+SxToolRowItem* SxToolOwnerCallback::getCurrentRowTool()
 {
-    registeredHolder = holder;
+    return getCurrentTool();
+}
+
+void SxToolOwnerCallback::setCurrentRowTool (SxToolRowItem* tool)
+{
+    // Every tool the row shows is one of ours; anything else changes nothing.
+    auto* ownTool = dynamic_cast<SxTool*> (tool);
+    if (tool == nullptr || ownTool != nullptr)
+        setCurrentTool (ownTool);
 }

@@ -1,17 +1,20 @@
 #pragma once
 
+#include "ui/SxToolRowCallback.h"
+
 #include <juce_core/juce_core.h>
 
 struct InclusiveRect;
 class SxTool;
 
-/** The holder of the current tool (the main component), as tools and layers
-    reach it. At most one tool is current. The holder registers itself
-    process-wide with setInstance while it lives and clears it on the way out. */
-class SxToolOwnerCallback
+/** The holder of the current tool (the main component), as tools, layers
+    and the tool row reach it. At most one tool is current. Whoever creates
+    a tool hands it its holder (SxTool::setToolOwner); a layer reaches it
+    through its LayerCallback. */
+class SxToolOwnerCallback : public SxToolRowCallback
 {
 public:
-    virtual ~SxToolOwnerCallback() = default;
+    ~SxToolOwnerCallback() override = default;
 
     virtual SxTool* getCurrentTool() = 0;
     /** Makes tool the current one (null: none); the holder calls setActive. */
@@ -30,7 +33,9 @@ public:
             setCurrentTool (nullptr);
     }
 
-    /** The registered holder, or null. Message thread only. */
-    static SxToolOwnerCallback* getInstance();
-    static void setInstance (SxToolOwnerCallback* holder);
+    // SxToolRowCallback: the same questions for the tool row.
+    juce::Array<SxToolRowItem*> getSharedRowTools() override;
+    SxToolRowItem* getPanRowTool() override;
+    SxToolRowItem* getCurrentRowTool() override;
+    void setCurrentRowTool (SxToolRowItem* tool) override;
 };

@@ -62,7 +62,7 @@ protected:
     {
         juce::StringArray names;
         for (auto* tool : component().getLayout()->getToolTabs().getShownTools())
-            names.add (tool->getName());
+            names.add (tool->getToolButton().getName());
         return names;
     }
 

@@ -58,7 +58,6 @@ public:
 
 struct Owner : public RenderSchedulerCallback, public LayerManagerCallback
 {
-    Layer* getCurrentEffectLayer() override { return effect; }
     void previewCompleted() override { ++completed; }
     void renderingEnded() override { ++ended; }
     void render (bool, std::optional<InclusiveRect>) override {}
@@ -66,7 +65,6 @@ struct Owner : public RenderSchedulerCallback, public LayerManagerCallback
     float getScale() override { return 1.0f; }
     void selectionChanged() override {}
 
-    Layer* effect = nullptr;
     int completed = 0, ended = 0;
 };
 
@@ -79,7 +77,6 @@ protected:
         host->main.addAndMakeVisible (view);
         view.setBounds (0, 0, 800, 600);
         effect = new LatchLayer();
-        owner.effect = effect;
         manager.appendLayer (effect);
         scheduler = std::make_unique<RenderScheduler> (manager, view, *host, owner);
     }

@@ -488,3 +488,18 @@ TEST_F (Stack, BroadcastsReachEveryLayer)
         EXPECT_EQ (layer->sizeChanges, 1);
     }
 }
+
+TEST_F (Stack, TheToolRowFollowsTheLayerOnlyWhenExactlyOneIsSelected)
+{
+    build (2);
+    struct Case { std::vector<int> selected; int expected; };
+    for (const auto& c : { Case { {}, -1 }, Case { { 1 }, 1 }, Case { { 1, 2 }, -1 }, Case { { 2 }, 2 } })
+    {
+        for (auto* layer : manager.getLayers())
+            layer->setSelected (false);
+        for (int n : c.selected)
+            effects[(size_t) n - 1]->setSelected (true);
+        SxLayerPanelCallback* expected = c.expected > 0 ? effects[(size_t) c.expected - 1] : nullptr;
+        EXPECT_EQ (manager.getSoleSelectedPanel(), expected) << c.selected.size() << " selected";
+    }
+}

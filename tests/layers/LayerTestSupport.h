@@ -88,7 +88,10 @@ public:
     void layerChanged (Layer* layer) override { changedLayers.push_back (layer); }
     void selectTool (SxTool* tool) override { selectedTools.push_back (tool); }
     void redrawDocumentRegion (const InclusiveRect& region) override { redrawnRegions.push_back (region); }
+    SxToolOwnerCallback* getToolOwner() override { return toolOwner; }
 
+    /** The holder of the current tool the layer's tools are handed; may be null. */
+    SxToolOwnerCallback* toolOwner = nullptr;
     std::vector<Layer*> changedLayers;
     std::vector<SxTool*> selectedTools;
     std::vector<InclusiveRect> redrawnRegions;

@@ -1,11 +1,11 @@
 // A layer's tools and the current tool of the holder (the main component):
 // adding, removing, selecting, and deleting tools that may be current.
 #include "layers/tools/SxTool.h"
-#include "layers/tools/SxToolCallback.h"
 #include "layers/tools/SxToolOwnerCallback.h"
 #include "tests/layers/LayerTestSupport.h"
 #include "tests/layers/ToolTestSupport.h"
 #include "ui/SxComponent.h"
+#include "ui/SxToolCallback.h"
 
 using namespace quillet::test;
 
@@ -18,8 +18,8 @@ using ToolHolder = RecordingToolHolder;
 class ToolRow : public SxToolCallback
 {
 public:
-    void toolActiveChanged (SxTool* tool, bool active) override { changes.push_back ({ tool, active }); }
-    std::vector<std::pair<SxTool*, bool>> changes;
+    void toolActiveChanged (SxToolRowItem* tool, bool active) override { changes.push_back ({ tool, active }); }
+    std::vector<std::pair<SxToolRowItem*, bool>> changes;
 };
 
 juce::Image face (juce::Colour colour)
@@ -32,6 +32,12 @@ juce::Image face (juce::Colour colour)
 class LayerTools : public ::testing::Test
 {
 protected:
+    LayerTools()
+    {
+        document.toolOwner = &holder;
+        layer.callback = &document;
+    }
+
     SxTool* makeTool (const juce::String& name)
     {
         return new SxTool (name, face (juce::Colours::grey), face (juce::Colours::white), face (juce::Colours::black));
@@ -39,6 +45,7 @@ protected:
 
     juce::ScopedJuceInitialiser_GUI gui;
     ToolHolder holder;
+    RecordingLayerCallback document;
     CountingLayer layer;
 };
 } // namespace
@@ -102,6 +109,7 @@ TEST_F (LayerTools, ClickingAToolTogglesItAndTellsTheRow)
 {
     ToolRow row;
     std::unique_ptr<SxTool> tool (makeTool ("panTool"));
+    tool->setToolOwner (&holder);
     tool->setToolCallback (&row);
 
     tool->triggerClick();
@@ -112,8 +120,49 @@ TEST_F (LayerTools, ClickingAToolTogglesItAndTellsTheRow)
     tool->toggle();
     EXPECT_EQ (holder.current, nullptr);
     EXPECT_FALSE (tool->isActive());
-    EXPECT_EQ (row.changes, (std::vector<std::pair<SxTool*, bool>> { { tool.get(), true }, { tool.get(), false } }));
+    EXPECT_EQ (row.changes, (std::vector<std::pair<SxToolRowItem*, bool>> { { tool.get(), true }, { tool.get(), false } }));
     EXPECT_EQ (tool->getOptionPanel().getName(), "toolUIComponent");
+}
+
+TEST_F (LayerTools, ToolsReachTheOwnerTheyWereHandedAndNoOther)
+{
+    ToolHolder other;
+    auto* tool = makeTool ("brushOnTool");
+    layer.addTool (tool, false);
+    EXPECT_EQ (tool->getToolOwner(), &holder) << "a layer hands its tools its own tool owner";
+
+    tool->toggle();
+    EXPECT_EQ (holder.current, tool);
+    EXPECT_EQ (other.current, nullptr);
+
+    auto* own = makeTool ("brushOffTool");
+    own->setToolOwner (&other);
+    layer.addTool (own, false);
+    EXPECT_EQ (own->getToolOwner(), &other) << "an owner given by the creator stays";
+
+    other.setCurrentTool (own);
+    layer.removeTool (own);
+    EXPECT_EQ (other.current, nullptr) << "a deleted tool is forgotten by its own owner";
+    EXPECT_EQ (holder.current, tool);
+
+    layer.removeTool (tool);
+    EXPECT_EQ (holder.current, nullptr);
+}
+
+TEST_F (LayerTools, TheToolRowSeesTheLayersToolsInOrderAndItsCurrentOne)
+{
+    auto* on = makeTool ("brushOnTool");
+    auto* off = makeTool ("brushOffTool");
+    layer.addTool (on, false);
+    layer.addTool (off, false);
+    SxLayerPanelCallback& panel = layer;
+    EXPECT_EQ (panel.getPanelTools(), (juce::Array<SxToolRowItem*> { on, off }));
+    EXPECT_EQ (panel.getPanelCurrentTool(), nullptr);
+
+    layer.selectTool (off);
+    EXPECT_EQ (panel.getPanelCurrentTool(), off);
+    panel.setPreferredTab (2);
+    EXPECT_EQ (layer.getPreferredTab(), 2);
 }
 
 TEST_F (LayerTools, AnActiveToolShowsItsDownFaceInEveryState)

@@ -54,6 +54,7 @@ protected:
     {
         explicit ForwardingDocument (RecordingToolHolder& h) : holder (h) {}
         void selectTool (SxTool* tool) override { holder.setCurrentTool (tool); }
+        SxToolOwnerCallback* getToolOwner() override { return &holder; }
         RecordingToolHolder& holder;
     };
 

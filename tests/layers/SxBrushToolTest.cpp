@@ -36,6 +36,7 @@ protected:
     BrushStrokes()
     {
         tool.setOwner (&owner);
+        tool.setToolOwner (&holder);
         tool.setBrushSize (10.0f);
         tool.setBrushOpacity (1.0f);
         tool.setView (&view);

@@ -65,9 +65,6 @@ public:
 class RecordingToolHolder : public SxToolOwnerCallback
 {
 public:
-    RecordingToolHolder() { setInstance (this); }
-    ~RecordingToolHolder() override { setInstance (nullptr); }
-
     SxTool* getCurrentTool() override { return current; }
     void setCurrentTool (SxTool* tool) override
     {

@@ -1,15 +1,15 @@
 // Tab row, page stack and tool row: one page shows no row, only the shown
 // page takes clicks, the user's page becomes the layer's preferred one, and
 // a disabled tool row takes no click.
-#include "layers/LayerManager.h"
-#include "layers/tools/SxTool.h"
-#include "layers/tools/SxToolOwnerCallback.h"
-#include "tests/layers/LayerTestSupport.h"
 #include "tests/ui/ControlTestSupport.h"
 #include "tests/ui/GallerySupport.h"
+#include "ui/SxLayerPanelCallback.h"
 #include "ui/SxMainTabComponent.h"
 #include "ui/SxMainTabController.h"
 #include "ui/SxTabSegmentController.h"
+#include "ui/SxToolCallback.h"
+#include "ui/SxToolRowCallback.h"
+#include "ui/SxToolRowItem.h"
 #include "ui/SxToolTabController.h"
 
 using namespace quillet::test;
@@ -23,6 +23,19 @@ public:
     ClickRow() : SxComponent ("clickRow") { setSize (200, 40); }
     void mouseDown (const juce::MouseEvent&) override { ++clicks; }
     int clicks = 0;
+};
+
+/** A layer as the page stack and the tool row see it. */
+class PanelLayer : public SxLayerPanelCallback
+{
+public:
+    void setPreferredTab (int index) override { preferredTab = index; }
+    juce::Array<SxToolRowItem*> getPanelTools() const override { return tools; }
+    SxToolRowItem* getPanelCurrentTool() const override { return current; }
+
+    int preferredTab = -1;
+    juce::Array<SxToolRowItem*> tools;
+    SxToolRowItem* current = nullptr;
 };
 
 class TabsTest : public GuiTest
@@ -74,12 +87,12 @@ TEST_F (TabsTest, OnePageShowsNoTabRow)
 
 TEST_F (TabsTest, OnlyTheShownPageTakesClicksAndTabClicksSetThePreferredTab)
 {
-    CountingLayer layer;
+    PanelLayer layer;
     pages.setLayer (&layer);
     addPages (2);
     ASSERT_TRUE (bar.getInnerComponent()->isVisible());
     EXPECT_EQ (pages.getSelectedIndex(), 0);
-    EXPECT_EQ (layer.getPreferredTab(), 0) << "the first selection is not the user's";
+    EXPECT_EQ (layer.preferredTab, -1) << "the first selection is not the user's";
 
     SimulatedMouse mouse (window);
     const auto rowCentre = window.getLocalArea (rows[0], rows[0]->getLocalBounds()).getCentre();
@@ -90,7 +103,7 @@ TEST_F (TabsTest, OnlyTheShownPageTakesClicksAndTabClicksSetThePreferredTab)
     auto* secondTab = bar.getButton (1);
     mouse.click (window.getLocalArea (secondTab, secondTab->getLocalBounds()).getCentre());
     EXPECT_EQ (pages.getSelectedIndex(), 1);
-    EXPECT_EQ (layer.getPreferredTab(), 1);
+    EXPECT_EQ (layer.preferredTab, 1);
     EXPECT_FLOAT_EQ (ownedPages[0]->getAlpha(), 0.0f);
     EXPECT_FLOAT_EQ (ownedPages[1]->getAlpha(), 1.0f);
     bool takesClicks = true, childrenTakeClicks = true;
@@ -105,62 +118,87 @@ TEST_F (TabsTest, OnlyTheShownPageTakesClicksAndTabClicksSetThePreferredTab)
 
 namespace
 {
-class Holder : public SxToolOwnerCallback
+/** A tool as the row sees it: a button and an option panel. */
+class RowTool : public SxToolRowItem
 {
 public:
-    Holder() { setInstance (this); }
-    ~Holder() override { setInstance (nullptr); }
-    SxTool* getCurrentTool() override { return current; }
-    void setCurrentTool (SxTool* tool) override
-    {
-        if (current != nullptr && current != tool)
-            current->setActive (false);
-        current = tool;
-        if (tool != nullptr)
-            tool->setActive (true);
-    }
-    SxTool* getPanTool() override { return pan; }
-    juce::Array<SxTool*> getGlobalTools() override { return { pan }; }
+    explicit RowTool (const juce::String& name) : button (name) {}
 
-    SxTool* pan = nullptr;
-    SxTool* current = nullptr;
+    juce::Component& getToolButton() noexcept override { return button; }
+    bool isActive() const noexcept override { return active; }
+    void setToolCallback (SxToolCallback* newCallback) noexcept override { callback = newCallback; }
+    SxToolCallback* getToolCallback() const noexcept override { return callback; }
+    SxComponent& getOptionPanel() noexcept override { return panel; }
+    void refreshOptions() override {}
+
+    void setActive (bool shouldBeActive)
+    {
+        active = shouldBeActive;
+        if (callback != nullptr)
+            callback->toolActiveChanged (this, active);
+    }
+
+    juce::TextButton button;
+    SxComponent panel { "toolUIComponent" };
+    SxToolCallback* callback = nullptr;
+    bool active = false;
 };
 
-juce::Image face()
+/** The holder of the current tool, as the main component plays it. */
+class Holder : public SxToolRowCallback
 {
-    juce::Image image (juce::Image::ARGB, 48, 48, true);
-    image.clear (image.getBounds(), juce::Colours::grey);
-    return image;
-}
+public:
+    juce::Array<SxToolRowItem*> getSharedRowTools() override { return { pan }; }
+    SxToolRowItem* getPanRowTool() override { return pan; }
+    SxToolRowItem* getCurrentRowTool() override { return current; }
+    void setCurrentRowTool (SxToolRowItem* tool) override
+    {
+        if (current != nullptr && current != tool)
+            static_cast<RowTool*> (current)->setActive (false);
+        current = tool;
+        if (tool != nullptr)
+            static_cast<RowTool*> (tool)->setActive (true);
+    }
+
+    SxToolRowItem* pan = nullptr;
+    SxToolRowItem* current = nullptr;
+};
+
+class Selection : public SxLayerSelectionCallback
+{
+public:
+    SxLayerPanelCallback* getSoleSelectedPanel() const override { return sole; }
+    SxLayerPanelCallback* sole = nullptr;
+};
 } // namespace
 
 TEST (ToolRow, ShowsSharedThenLayerToolsAndBlocksClicksWhenDisabled)
 {
     juce::ScopedJuceInitialiser_GUI gui;
     Holder holder;
-    auto pan = std::make_unique<SxTool> ("panTool", face(), face(), face());
-    holder.pan = pan.get();
+    RowTool pan ("panTool"), brush ("brushTool");
+    holder.pan = &pan;
 
-    LayerManager manager;
-    auto* layer = new CountingLayer();
-    manager.addLayer (layer);
-    manager.selectLayer (layer, true);
-    auto* brush = new SxTool ("brushTool", face(), face(), face());
-    layer->addTool (brush, false);
+    Selection manager;
+    PanelLayer layer;
+    layer.tools.add (&brush);
+    manager.sole = &layer;
 
     juce::Component window;
     window.setSize (600, 30);
     SxToolTabController toolRow (&manager);
+    toolRow.setToolOwner (&holder);
     window.addAndMakeVisible (toolRow);
     toolRow.setBounds (0, 0, 600, 30);
     toolRow.rebuildTools (true, true);
 
-    ASSERT_EQ (toolRow.getShownTools(), juce::Array<SxTool*> ({ pan.get(), brush }));
-    EXPECT_EQ (pan->getBounds(), juce::Rectangle<int> (0, 3, 24, 24));
-    EXPECT_EQ (brush->getX(), 39);
+    ASSERT_EQ (toolRow.getShownTools(), juce::Array<SxToolRowItem*> ({ &pan, &brush }));
+    EXPECT_EQ (pan.button.getBounds(), juce::Rectangle<int> (0, 3, 24, 24));
+    EXPECT_EQ (brush.button.getX(), 39);
     EXPECT_EQ (toolRow.getOptionsComponent().getX(), 78 + 23);
-    EXPECT_EQ (toolRow.getCurrentTool(), pan.get()) << "no layer tool current: the pan tool";
-    EXPECT_EQ (holder.current, pan.get());
+    EXPECT_EQ (toolRow.getCurrentTool(), &pan) << "no layer tool current: the pan tool";
+    EXPECT_EQ (holder.current, &pan) << "the row makes it current through the owner it was given";
+    EXPECT_EQ (pan.panel.getParentComponent(), &toolRow.getOptionsComponent());
 
     SimulatedMouse mouse (window);
     toolRow.setEnabled (false);
@@ -169,15 +207,24 @@ TEST (ToolRow, ShowsSharedThenLayerToolsAndBlocksClicksWhenDisabled)
 
     toolRow.setEnabled (true);
     EXPECT_EQ (toolRow.getBlockingComponent(), nullptr);
-    EXPECT_EQ (mouse.targetAt ({ 45, 10 }), brush);
+    EXPECT_EQ (mouse.targetAt ({ 45, 10 }), &brush.button);
+
+    brush.setActive (true);
+    EXPECT_EQ (toolRow.getCurrentTool(), &brush) << "a shown tool that turns active becomes the row's";
+    EXPECT_EQ (brush.panel.getParentComponent(), &toolRow.getOptionsComponent());
+    brush.setActive (false);
+
+    layer.current = &brush;
+    toolRow.rebuildTools (true, true);
+    EXPECT_EQ (holder.current, &brush) << "the selected layer's current tool becomes current";
 
     toolRow.rebuildTools (false, false);
-    EXPECT_EQ (toolRow.getShownTools(), juce::Array<SxTool*> ({ pan.get() }));
+    EXPECT_EQ (toolRow.getShownTools(), juce::Array<SxToolRowItem*> ({ &pan }));
     EXPECT_FALSE (toolRow.getOptionsComponent().isVisible());
     window.removeAllChildren();
     toolRow.rebuildTools (false, false);
     toolRow.removeAllChildren();
-    holder.setCurrentTool (nullptr);
+    holder.setCurrentRowTool (nullptr);
 }
 
 TEST_F (TabsTest, PagesDeletedByTheirLayerFirstAreForgotten)

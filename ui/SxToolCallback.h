@@ -1,6 +1,6 @@
 #pragma once
 
-class SxTool;
+class SxToolRowItem;
 
 /** Told by a tool whenever its active state changes (the tool row and the
     tab pages listen). */
@@ -9,5 +9,5 @@ class SxToolCallback
 public:
     virtual ~SxToolCallback() = default;
 
-    virtual void toolActiveChanged (SxTool* tool, bool active) = 0;
+    virtual void toolActiveChanged (SxToolRowItem* tool, bool active) = 0;
 };
