@@ -7,7 +7,8 @@
 #include "app/MainLayout.h"
 #include "app/OnlineExtras.h"
 #include "app/OpenCommandLine.h"
-#include "app/OpenEventLog.h"
+#include "app/DocumentFlow.h"
+#include "app/PanelFlow.h"
 #include "app/ImageSavePanel.h"
 #include "app/PhotoInput.h"
 #include "app/PresetBrowserController.h"
@@ -36,7 +37,17 @@ namespace
 {
 GenericAppComponent* processMainComponent = nullptr;
 constexpr int tooltipDelayMs = 800;
+
+void alertSaveFailure (const juce::File& target, const juce::Result& result)
+{
+    if (result.wasOk())
+        return;
+    auto* alert = new SxAlertComponent ("saveFailedAlert", "Cannot Save Picture",
+                                        "\"" + target.getFileName() + "\" could not be written: " + result.getErrorMessage(), nullptr);
+    if (! alert->show())
+        delete alert;
 }
+} // namespace
 
 GenericAppComponent::GenericAppComponent()
     : commandManager (std::make_unique<juce::ApplicationCommandManager>()),
@@ -44,6 +55,8 @@ GenericAppComponent::GenericAppComponent()
 {
     processMainComponent = this;
     cropFlow = std::make_unique<quillet::app::CropFlow> (static_cast<quillet::app::CropFlow::Owner&> (*this));
+    panels = std::make_unique<quillet::app::PanelFlow> (*this);
+    documentFlow = std::make_unique<quillet::app::DocumentFlow> (*this);
     SxToolOwnerCallback::setInstance (this);
     setName ("GenericAppComponent");
     setLookAndFeel (&mainLookAndFeel);
@@ -63,20 +76,17 @@ GenericAppComponent::~GenericAppComponent()
     renderScheduler.reset();
     writeQueue.reset(); // finishes pending writes
     cropFlow.reset();
-    panelAnimator.cancelAllAnimations (false);
-    preferences.reset();
+    panels.reset();
     updateCheck.reset();
-    stopTimer (effectPanelClosedTimerId);
-    stopTimer (effectPanelOpenedTimerId);
     stopTimer (quillet::app::ProjectSaveFlow::saveTimerId);
     projectSaveFlow.reset();
-    projectChooser.reset();
+    documentFlow.reset();
 
     // The effects belong to the process-wide registry: take their pages and
     // tools down while the panel that shows them exists, then give them back
     // so that nothing there points at this component any more.
     setCurrentTool (nullptr);
-    panTool.reset();
+    tools.releasePanTool();
     if (layout != nullptr)
         layout->getEffectPanel().clearLayer();
     for (auto* category : effectCategories)
@@ -95,8 +105,7 @@ GenericAppComponent::~GenericAppComponent()
         removeChildComponent (documentView.get());
     documentView.reset();
     layerManager.reset();
-    if (workingImage != nullptr)
-        workingImage->release();
+    document.replaceWorkingImage (nullptr);
 
     setApplicationCommandManagerToWatch (nullptr);
     removeKeyListener (commandManager->getKeyMappings());
@@ -139,21 +148,15 @@ void GenericAppComponent::initialiseComponent()
     documentView->setSettings (getSettings());
     documentView->setLayerManager (layerManager.get());
     addAndMakeVisible (*documentView);
-    panTool = createPanTool();
-    writeQueue = std::make_unique<ImageWriteQueue> ([this] (const juce::File& target, const juce::Result& result) {
-        if (result.wasOk())
-            return;
-        auto* alert = new SxAlertComponent ("saveFailedAlert", "Cannot Save Picture",
-                                            "\"" + target.getFileName() + "\" could not be written: " + result.getErrorMessage(), nullptr);
-        if (! alert->show())
-            delete alert;
-    });
+    tools.setPanTool (quillet::app::ToolState::createPanTool());
+    writeQueue = std::make_unique<ImageWriteQueue> (&alertSaveFailure);
     renderScheduler = std::make_unique<RenderScheduler> (*layerManager, *documentView, *this,
                                                          static_cast<RenderSchedulerCallback&> (*this));
+    document.setRenderScheduler (renderScheduler.get());
     SxBoundsText::apply (*documentView, "30, 34, left+parent.width - 300, top+parent.height - 150");
 
     loadColorHistory();
-    startHostSession();
+    hostSession.start (supportsHostPlugins());
 
     // A background look at the version feed; silent unless there is news.
     checkForUpdates (false);
@@ -209,11 +212,7 @@ juce::PropertiesFile* GenericAppComponent::getSettings() const
 void GenericAppComponent::createContent()
 {
     setSize (1024, 768);
-    if (auto* userSettings = getSettings())
-    {
-        userSettings->setValue (keys::freshProject, true);
-        userSettings->saveIfNeeded();
-    }
+    document.contentCreated();
     applyToolTipSetting();
 
     layout = std::make_unique<quillet::app::MainLayout> (*this, isHostSession(), *this, layerManager.get());
@@ -266,241 +265,42 @@ void GenericAppComponent::initialisationComplete()
     // The browser first: the effect panel's slide ends at its top.
     if (presetBrowser != nullptr)
         presetBrowser->restoreOpenState();
-    restorePanels();
+    panels->restore();
     startBackgroundWarmUp();
     startOnlineExtras();
     // The preset and effect panels, the host picture and the notifications
     // join this phase as they arrive; until then the program is ready here.
     fullyInitialised = true;
-    beginHostImageLoading();
+    hostSession.beginImageLoading();
 }
 
 //==============================================================================
 bool GenericAppComponent::isBusyForOpening() const
 {
-    return ! fullyInitialised || toolMode || isRendering() || juce::Component::getNumCurrentlyModalComponents() > 0;
-}
-
-void GenericAppComponent::openCommandLine (const juce::String& commandLine)
-{
-    using Kind = quillet::app::OpenRequest::Kind;
-    const auto request = quillet::app::interpretOpenCommandLine (commandLine, getProjectExtension(),
-                                                                 juce::File::getCurrentWorkingDirectory());
-    switch (request.kind)
-    {
-        case Kind::project:
-            quillet::app::logOpenEvent ("project", request.file.getFullPathName());
-            openProject (request.file);
-            break;
-        case Kind::image:
-            quillet::app::logOpenEvent ("image", request.file.getFullPathName());
-            openImage (request.file, true);
-            break;
-        case Kind::nothing:
-            quillet::app::logOpenEvent ("nothing", commandLine);
-            break;
-    }
-}
-
-bool GenericAppComponent::openImage (const juce::File& file, bool userAction)
-{
-    namespace input = quillet::app::photoInput;
-    if (renderScheduler->isRendering())
-        return false;
-
-    // Read first: a file that cannot be read leaves the document, the
-    // settings and the title as they were.
-    auto photo = input::read (file);
-    if (photo.image == nullptr)
-    {
-        showCannotOpen (file, photo.error);
-        return false;
-    }
-
-    if (workingImage != nullptr)
-        workingImage->release();
-    workingImage = photo.image;
-    photoProperties = photo.properties;
-    currentImageFile = file;
-
-    if (auto* userSettings = getSettings())
-    {
-        userSettings->setValue (keys::imagePath, file.getFullPathName());
-        userSettings->setValue (keys::freshProject, true);
-        userSettings->removeValue (keys::freshProjectUndoCount);
-        userSettings->setValue (keys::needsToLoadImagePath, juce::String());
-        userSettings->saveIfNeeded();
-    }
-    if (auto* window = findParentComponentOfClass<juce::DocumentWindow>())
-        window->setName (file.getFileName());
-
-    uneditedCopy = input::writeUneditedCopy (*workingImage);
-    cropFlow->forgetCrop();
-    prepareDocument (false);
-    if (userAction)
-        startTimer (fitAfterOpenTimerId, fitAfterOpenMs);
-    return true;
-}
-
-void GenericAppComponent::showCannotOpen (const juce::File& file, const juce::String& reason)
-{
-    auto* alert = new SxAlertComponent ("openImageAlert", "Cannot Open Photo",
-                                        "\"" + file.getFileName() + "\" could not be opened. " + reason, nullptr);
-    if (! alert->show())
-        delete alert;
-}
-
-juce::File GenericAppComponent::getSaveFolder() const
-{
-    const auto* userSettings = getSettings();
-    if (useImageLocation && currentImageFile.getParentDirectory().isDirectory())
-        return currentImageFile.getParentDirectory();
-    const juce::File last (userSettings != nullptr ? userSettings->getValue (keys::lastDirectoryForSave) : juce::String());
-    if (juce::File::isAbsolutePath (last.getFullPathName()) && last.isDirectory())
-        return last;
-    return juce::File::getSpecialLocation (juce::File::userPicturesDirectory).isDirectory()
-               ? juce::File::getSpecialLocation (juce::File::userPicturesDirectory)
-               : juce::File::getSpecialLocation (juce::File::userHomeDirectory);
+    return ! fullyInitialised || tools.isInToolMode() || isRendering() || juce::Component::getNumCurrentlyModalComponents() > 0;
 }
 
 void GenericAppComponent::saveOrApply()
 {
     if (isHostSession())
         return applyToHost();
-    if (workingImage == nullptr || isRendering() || ! renderFullSize())
-        return;
-    auto* full = renderScheduler->getFullResult();
-    if (full == nullptr)
-        return;
-
-    tooltipWindow.reset();
-    const auto choice = ImageSavePanel::runModal (this, getSaveFolder(), currentImageFile.getFileName());
-    if (choice.has_value())
-    {
-        if (auto* userSettings = getSettings())
-            userSettings->setValue (keys::lastDirectoryForSave, choice->target.getParentDirectory().getFullPathName());
-
-        // JPEG has no transparency: whatever the extension, it goes on white.
-        if (choice->format == quillet::platform::ImageFileFormat::jpeg)
-            flattenOntoColour (full, 0xFFFFFFFFu);
-        ImageWriteQueue::Job job;
-        job.image = full->toDecodedImage();
-        job.image.properties = photoProperties;
-        job.image.properties.iccProfile.clear(); // the pixels are sRGB now
-        job.format = choice->format;
-        job.quality = choice->quality;
-        job.target = choice->target;
-        writeQueue->add (std::move (job));
-    }
-    renderScheduler->releaseFullResult();
-    applyToolTipSetting();
-}
-
-void GenericAppComponent::print()
-{
-    if (workingImage == nullptr || documentView == nullptr || isRendering() || ! renderFullSize())
-        return;
-    auto* full = renderScheduler->getFullResult();
-    auto picture = full != nullptr ? full->toDecodedImage() : quillet::platform::DecodedImage();
-    renderScheduler->releaseFullResult();
-    quillet::app::PrintFlow (*documentView, *this).run (picture, currentImageFile.getFileNameWithoutExtension());
-}
-
-void GenericAppComponent::finishPendingWrites()
-{
-    if (writeQueue == nullptr || writeQueue->getPendingCount() == 0 || documentView == nullptr)
-        return;
-    struct SaveFileActivityWindow : public ThreadedActivityWindow
-    {
-        SaveFileActivityWindow (juce::Component& view, SxModalHost& host, ImageWriteQueue& queueToWaitFor)
-            : ThreadedActivityWindow ("Saving...", 10000, view, host), queue (queueToWaitFor)
-        {
-        }
-        void run() override { queue.waitUntilIdle(); }
-        ImageWriteQueue& queue;
-    } window (*documentView, *this, *writeQueue);
-    window.runWindow();
-}
-
-juce::File GenericAppComponent::getDefaultsFile() const
-{
-    return quillet::platform::applicationConfigFolder (getProductName()).getChildFile ("Defaults.plist");
-}
-
-void GenericAppComponent::getPhoto()
-{
-    if (photoChooser != nullptr || isBusyForOpening())
-        return;
-    namespace input = quillet::app::photoInput;
-    // JUCE's own chooser: the same on every desktop, and testable.
-    photoChooser = std::make_unique<juce::FileChooser> ("Get Photo", input::lastChooserFolder (getDefaultsFile()),
-                                                        input::chooserPatterns, false);
-    const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-    photoChooser->launchAsync (flags, [this] (const juce::FileChooser& chooser) {
-        const auto chosen = chooser.getResult();
-        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<GenericAppComponent> (this)] {
-            if (safe != nullptr)
-                safe->photoChooser.reset();
-        });
-        if (chosen == juce::File())
-            return;
-        quillet::app::photoInput::rememberChooserFolder (getDefaultsFile(), chosen.getParentDirectory());
-        if (chosen.existsAsFile())
-            openImage (chosen, false);
-    });
+    documentFlow->savePhoto();
 }
 
 bool GenericAppComponent::prepareDocument (bool markFresh)
 {
-    if (! installWorkingImage (markFresh))
+    if (! documentFlow->installWorkingImage (markFresh))
         return false;
     renderNow();
+    startUndoHistory();
+    return true;
+}
+
+void GenericAppComponent::startUndoHistory()
+{
     // The base state every undo comes back to.
     undoStore.resetUndo();
     pushUndo();
-    return true;
-}
-
-bool GenericAppComponent::installWorkingImage (bool markFresh)
-{
-    if (workingImage == nullptr || ! renderScheduler->setWorkingImage (workingImage))
-        return false;
-    if (markFresh)
-        if (auto* userSettings = getSettings())
-        {
-            userSettings->setValue (keys::freshProject, true);
-            userSettings->removeValue (keys::freshProjectUndoCount);
-        }
-
-    layerManager->sourceReplaced();
-    if (currentEffect == nullptr)
-        selectEffect (0, false);
-    // A new photo: the effect starts over with a cleared mask of its size
-    // (the first effect is only now in the stack, so it needs telling too).
-    if (currentEffect != nullptr)
-        currentEffect->releaseImages();
-    showingOriginal = false;
-    documentView->setImage (renderScheduler->getPreviewSource());
-    documentView->fit (false);
-
-    if (! firstDocumentPrepared)
-    {
-        firstDocumentPrepared = true;
-        imageLoaded = true;
-        enableControls();
-        resized();
-    }
-    return true;
-}
-
-void GenericAppComponent::requestRender (bool showActivity, std::optional<InclusiveRect> region)
-{
-    renderScheduler->requestRender (showActivity, region);
-}
-
-bool GenericAppComponent::renderFullSize()
-{
-    return renderScheduler->renderFullSize();
 }
 
 bool GenericAppComponent::isRendering() const
@@ -515,21 +315,20 @@ bool GenericAppComponent::isRenderingFullSize() const
 
 bool GenericAppComponent::isBusyWithModalOperation() const
 {
-    return modalOperationRunning || (documentView != nullptr && documentView->isBusy());
+    return documentView != nullptr && documentView->isBusy();
 }
 
 void GenericAppComponent::previewCompleted()
 {
-    hostPreviewCompleted();
+    hostSession.previewCompleted();
     if (onlineExtras != nullptr)
         onlineExtras->previewCompleted();
 }
 
 void GenericAppComponent::renderingEnded()
 {
-    if (quitAfterRender)
+    if (hostSession.takeQuitAfterRender())
     {
-        quitAfterRender = false;
         if (auto* application = juce::JUCEApplication::getInstance())
             application->systemRequestedQuit();
     }
@@ -539,64 +338,19 @@ void GenericAppComponent::showOriginal (bool on)
 {
     if (documentView == nullptr || renderScheduler->getPreviewSource() == nullptr)
         return;
-    showingOriginal = on;
+    document.setShowingOriginal (on);
     auto* result = renderScheduler->getPreviewResult();
     documentView->setImage (on || result == nullptr ? renderScheduler->getPreviewSource() : result);
 }
 
-SxImageRgbaBytes* GenericAppComponent::getStackInputImage()
-{
-    return renderScheduler != nullptr ? renderScheduler->getPreviewSource() : nullptr;
-}
-
-SxImageRgbaBytes* GenericAppComponent::getCurrentResult()
-{
-    return renderScheduler != nullptr ? renderScheduler->getPreviewResult() : nullptr;
-}
-
-void GenericAppComponent::openFiles (const juce::StringArray& paths)
-{
-    if (paths.isEmpty() || isBusyForOpening() || openPhotosFiles (paths))
-        return;
-    const auto photo = quillet::app::photoInput::firstOpenablePhoto (paths);
-    if (photo != juce::File())
-        openImage (photo, false);
-    else
-        showCannotOpen (juce::File::isAbsolutePath (paths[0]) ? juce::File (paths[0]) : juce::File::getCurrentWorkingDirectory().getChildFile (paths[0]),
-                        "It is not a photo Quillet Art can open (JPEG, PNG, TIFF, PSD, BMP, NEF or CR2).");
-}
-
-bool GenericAppComponent::isInterestedInFileDrag (const juce::StringArray& files)
-{
-    return ! isHostSession()
-           && quillet::app::firstDroppedFile (files, getProjectExtension(), juce::File::getCurrentWorkingDirectory()).kind
-                  != quillet::app::OpenRequest::Kind::nothing;
-}
-
-void GenericAppComponent::filesDropped (const juce::StringArray& files, int, int)
-{
-    // Nothing replaces the document while a render, a tool mode or a dialog holds it.
-    if (isHostSession() || isBusyForOpening())
-        return;
-    using Kind = quillet::app::OpenRequest::Kind;
-    const auto dropped = quillet::app::firstDroppedFile (files, getProjectExtension(), juce::File::getCurrentWorkingDirectory());
-    if (dropped.kind == Kind::project)
-        openProject (dropped.file);
-    else if (dropped.kind == Kind::image)
-        openImage (dropped.file, false);
-}
-
 bool GenericAppComponent::confirmQuit()
 {
-    quitRequested = true;
-    // A render in progress ends first; the quit follows it.
-    if (isRendering())
-    {
-        quitAfterRender = true;
+    using Step = quillet::app::HostSession::QuitStep;
+    const auto step = hostSession.requestQuit (isRendering());
+    if (step == Step::waitForRender)
         return false;
-    }
-    finishPendingWrites();
-    if (isHostSession())
+    documentFlow->finishPendingWrites();
+    if (step == Step::askHost)
         return askHostQuitQuestion();
     unEditedPhotoFile().deleteFile();
     return true;
@@ -611,7 +365,7 @@ void GenericAppComponent::enableControls()
 {
     // Only a shown picture gives the controls back: closing Preferences or
     // About before any photo must not switch on Save, Print or Undo.
-    if (toolMode || ! imageLoaded || juce::Component::getNumCurrentlyModalComponents() > 0)
+    if (tools.isInToolMode() || ! isImageLoaded() || juce::Component::getNumCurrentlyModalComponents() > 0)
         return;
     controlsEnabled = true;
     applyControlState();
@@ -625,7 +379,7 @@ void GenericAppComponent::disableControls()
 
 void GenericAppComponent::enableControlsAfterModalPanels()
 {
-    if (imageLoaded)
+    if (isImageLoaded())
         enableControls();
     else
         applyControlState();
@@ -636,10 +390,10 @@ void GenericAppComponent::applyControlState()
     if (layout != nullptr)
     {
         quillet::app::ControlState state;
-        state.imageLoaded = imageLoaded;
+        state.imageLoaded = isImageLoaded();
         state.hasProductsPage = juce::String (quillet::app::productLinks::productsPage).isNotEmpty();
-        state.held = toolMode || juce::Component::getNumCurrentlyModalComponents() > 0
-                     || (imageLoaded && ! controlsEnabled);
+        state.held = isInToolMode() || juce::Component::getNumCurrentlyModalComponents() > 0
+                     || (isImageLoaded() && ! controlsEnabled);
         layout->applyControlState (state);
     }
     commandManager->commandStatusChanged();
@@ -648,21 +402,14 @@ void GenericAppComponent::applyControlState()
 void GenericAppComponent::beginToolMode (SxTool* tool)
 {
     disableControls();
-    toolMode = true;
-    toolModeTool = tool;
+    tools.beginToolMode (tool);
     applyControlState();
 }
 
 void GenericAppComponent::endToolMode()
 {
-    if (! toolMode)
-        return;
-    toolMode = false;
-    toolModeTool = nullptr;
-    if (imageLoaded)
-        enableControls();
-    else
-        applyControlState();
+    if (tools.endToolMode())
+        enableControlsAfterModalPanels();
 }
 
 juce::Component* GenericAppComponent::getDocumentView()
@@ -682,22 +429,12 @@ void GenericAppComponent::redrawDocumentRegion (const InclusiveRect& region)
         renderScheduler->renderRegion (region, false);
 }
 
-void GenericAppComponent::render (bool showActivity, std::optional<InclusiveRect> region)
-{
-    requestRender (showActivity, region);
-}
-
-void GenericAppComponent::renderRequested()
-{
-    renderNow();
-}
-
 float GenericAppComponent::getScale()
 {
     const auto* source = layerManager != nullptr && layerManager->getSourceLayer() != nullptr
                              ? layerManager->getSourceLayer()->getPhoto()
                              : nullptr;
-    if (workingImage == nullptr || source == nullptr || source->isEmpty())
+    if (getWorkingImage() == nullptr || source == nullptr || source->isEmpty())
         return 1.0f;
     return (float) juce::jmax (source->width, source->height) / 1024.0f;
 }
@@ -743,7 +480,7 @@ void GenericAppComponent::selectEffect (int index, bool render)
     layerManager->selectLayer (effect, true);
     layerManager->markDirtyFrom (effect, render);
 
-    if (hostReplayRunning || layout == nullptr)
+    if (hostSession.isReplayRunning() || layout == nullptr)
         return;
 
     effect->createControls();
@@ -754,83 +491,6 @@ void GenericAppComponent::selectEffect (int index, bool render)
 }
 
 //==============================================================================
-void GenericAppComponent::restorePanels()
-{
-    auto* userSettings = getSettings();
-    if (layout == nullptr || userSettings == nullptr)
-        return;
-    if (userSettings->getBoolValue (keys::effectControlComponentOpened, true) && ! layout->isEffectPanelOpen())
-        openEffectPanel();
-}
-
-void GenericAppComponent::openEffectPanel()
-{
-    layout->beginOpeningEffectPanel (panelAnimator);
-    rememberEffectPanel (true);
-    startTimer (effectPanelOpenedTimerId, quillet::app::MainLayout::effectPanelSlideMs);
-}
-
-void GenericAppComponent::closeEffectPanel()
-{
-    layout->beginClosingEffectPanel (panelAnimator);
-    rememberEffectPanel (false);
-    startTimer (effectPanelClosedTimerId, quillet::app::MainLayout::effectPanelSlideMs);
-}
-
-void GenericAppComponent::rememberEffectPanel (bool open)
-{
-    if (auto* userSettings = getSettings())
-    {
-        userSettings->setValue (keys::effectControlComponentOpened, open);
-        userSettings->saveIfNeeded();
-    }
-}
-
-void GenericAppComponent::showAbout()
-{
-    const auto version = juce::JUCEApplication::getInstance() != nullptr
-                             ? juce::JUCEApplication::getInstance()->getApplicationVersion()
-                             : juce::String (JUCE_APPLICATION_VERSION_STRING);
-    auto* about = new AboutBox (getProductName(), getMakerName(), version);
-    addAndMakeVisible (about, -1);
-    about->setCentrePosition (getLocalBounds().getCentre());
-    // Centred over the picture once the panels it refers to exist.
-    SxBoundsText::apply (*about, AboutBox::boundsText);
-    adoptPiece (about);
-}
-
-void GenericAppComponent::openPreferences()
-{
-    if (preferences != nullptr || getSettings() == nullptr)
-        return;
-
-    preferences = std::make_unique<SxPreferenceComponent> (*getSettings(), *this);
-    preferences->setSize (450, 235);
-    addAndMakeVisible (*preferences, -1);
-    SxBoundsText::apply (*preferences, "(parent.width / 2) - (width / 2), -236, left+450, top+235");
-    const auto from = preferences->getBounds();
-    panelAnimator.animateComponent (preferences.get(), from.withY (from.getY() + from.getHeight() - 25), 1.0f,
-                                    preferencesSlideMs, false, 0.5, 0.0, EaseType::backOut);
-    showModalPanel (preferences.get(), true);
-}
-
-void GenericAppComponent::closePreferences()
-{
-    if (preferences == nullptr || preferencesClosing)
-        return;
-
-    preferencesClosing = true;
-    const auto from = panelAnimator.getComponentDestination (preferences.get());
-    panelAnimator.animateComponent (preferences.get(), from.withY (-from.getHeight() - 1), 1.0f, preferencesSlideMs,
-                                    false, 0.5, 0.0, EaseType::backIn);
-    startTimer (preferencesGoneTimerId, preferencesSlideMs);
-}
-
-void GenericAppComponent::setToolTipsShown (bool)
-{
-    applyToolTipSetting();
-}
-
 void GenericAppComponent::openUrl (const juce::String& address)
 {
     if (quillet::platform::launchAddress (address))
@@ -855,24 +515,8 @@ void GenericAppComponent::paint (juce::Graphics& g)
 void GenericAppComponent::timerCallback (int timerId)
 {
     stopTimer (timerId);
-
-    if (handleHostTimer (timerId))
-        return;
     if (timerId == fitAfterOpenTimerId && documentView != nullptr)
         documentView->fit (false);
     else if (timerId == quillet::app::ProjectSaveFlow::saveTimerId && projectSaveFlow != nullptr)
         projectSaveFlow->runPendingSave();
-    else if (timerId == effectPanelClosedTimerId && layout != nullptr)
-        layout->finishClosingEffectPanel (panelAnimator);
-    else if (timerId == effectPanelOpenedTimerId && layout != nullptr)
-        layout->finishOpeningEffectPanel();
-    else if (timerId == preferencesGoneTimerId && preferences != nullptr)
-    {
-        // Through the modal rule, so the controls come back with it.
-        panelAnimator.cancelAnimation (preferences.get(), false);
-        dismissModalPanel (preferences.get());
-        removeChildComponent (preferences.get());
-        preferences.reset();
-        preferencesClosing = false;
-    }
 }

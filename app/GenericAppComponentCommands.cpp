@@ -57,9 +57,9 @@ quillet::app::commands::State GenericAppComponent::getCommandState() const
 {
     commands::State state;
     state.productName = getProductName();
-    state.hostKind = hostKind;
-    state.imageLoaded = imageLoaded;
-    state.toolMode = toolMode;
+    state.hostKind = getHostKind();
+    state.imageLoaded = isImageLoaded();
+    state.toolMode = isInToolMode();
     state.pictureShownWithControlsOff = documentView != nullptr && documentView->getImage() != nullptr && ! controlsEnabled;
     state.infoPageKnown = getInfoPageUrl().isNotEmpty();
     state.productsPageKnown = juce::String (quillet::app::productLinks::productsPage).isNotEmpty();
@@ -119,45 +119,43 @@ bool GenericAppComponent::perform (const InvocationInfo& info)
     juce::ApplicationCommandInfo described (info.commandID);
     if (! commands::describe (info.commandID, getCommandState(), described))
         return false;
-    if ((described.flags & juce::ApplicationCommandInfo::isDisabled) != 0)
-        return true;
+    if ((described.flags & juce::ApplicationCommandInfo::isDisabled) == 0 && ! performViewCommand (info.commandID))
+        performDocumentCommand (info);
+    return true;
+}
 
+bool GenericAppComponent::performViewCommand (juce::CommandID id)
+{
+    if (id != commands::zoomIn && id != commands::zoomOut && id != commands::fitInWindow && id != commands::actualSize)
+        return false;
+    if (documentView == nullptr)
+        return true;
+    if (id == commands::zoomIn)
+        documentView->zoomIn();
+    else if (id == commands::zoomOut)
+        documentView->zoomOut();
+    else if (id == commands::fitInWindow)
+        documentView->fit (true);
+    else
+        documentView->actualSize();
+    return true;
+}
+
+void GenericAppComponent::performDocumentCommand (const InvocationInfo& info)
+{
     switch (info.commandID)
     {
-        case commands::savePreset:
-            if (presetBrowser != nullptr)
-                presetBrowser->openSaveDialog();
-            break;
+        case commands::savePreset: openSavePresetDialog (false); break;
         case commands::savePhoto: saveOrApply(); break;
         case commands::undo: undo(); break;
         case commands::redo: redo(); break;
-        case commands::selectAll:
-            if (documentView != nullptr && documentView->getImage() != nullptr && currentTool != nullptr
-                && currentTool->isActive() && ! isRendering())
-                currentTool->keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
-            break;
+        case commands::selectAll: selectAllInTool(); break;
         case commands::preferences: openPreferences(); break;
         case commands::getPhoto: getPhoto(); break;
         case commands::print: print(); break;
-        case commands::zoomIn:
-            if (documentView != nullptr)
-                documentView->zoomIn();
-            break;
-        case commands::zoomOut:
-            if (documentView != nullptr)
-                documentView->zoomOut();
-            break;
-        case commands::fitInWindow:
-            if (documentView != nullptr)
-                documentView->fit (true);
-            break;
-        case commands::actualSize:
-            if (documentView != nullptr)
-                documentView->actualSize();
-            break;
         case commands::hidePanels:
             // Tab only works on a shown picture; the menu item always does.
-            if (info.invocationMethod != InvocationInfo::fromKeyPress || (imageLoaded && acceptsKeyInput()))
+            if (info.invocationMethod != InvocationInfo::fromKeyPress || (isImageLoaded() && acceptsKeyInput()))
                 togglePanels();
             break;
         case commands::info: openUrl (getInfoPageUrl()); break;
@@ -167,46 +165,57 @@ bool GenericAppComponent::perform (const InvocationInfo& info)
         case commands::about: showAbout(); break;
         case commands::openProject: showOpenProjectPanel(); break;
         case commands::saveProject: saveProject (false); break;
-        case commands::penGesture:
-            if (layerManager != nullptr)
-            {
-                const auto selected = layerManager->getSelectedLayers();
-                auto* layer = selected.size() == 1 ? selected.getFirst() : currentEffect;
-                if (layer != nullptr)
-                    layer->penGesture();
-            }
-            break;
+        case commands::penGesture: penGesture(); break;
         default: break; // cut, copy, paste, delete, new project: nothing to do here
     }
-    return true;
+}
+
+void GenericAppComponent::openSavePresetDialog (bool onlyWithImage)
+{
+    if (presetBrowser != nullptr && (isImageLoaded() || ! onlyWithImage))
+        presetBrowser->openSaveDialog();
+}
+
+void GenericAppComponent::selectAllInTool()
+{
+    auto* tool = tools.getCurrentTool();
+    if (documentView != nullptr && documentView->getImage() != nullptr && tool != nullptr && tool->isActive()
+        && ! isRendering())
+        tool->keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
+}
+
+void GenericAppComponent::penGesture()
+{
+    if (layerManager == nullptr)
+        return;
+    const auto selected = layerManager->getSelectedLayers();
+    if (auto* layer = selected.size() == 1 ? selected.getFirst() : currentEffect)
+        layer->penGesture();
 }
 
 //==============================================================================
 void GenericAppComponent::buttonClicked (juce::Button* button)
 {
     const auto name = button->getName();
-
     // A click on a panel that is still moving would start a second move.
-    if ((name == "arrowRightButton" || name == "leftArrowButton") && layout != nullptr
-        && panelAnimator.isAnimating (&layout->getEffectPanel()))
+    if (((name == "arrowRightButton" || name == "leftArrowButton") && panels->isEffectPanelMoving())
+        || ((name == "cancelPreferenceButton" || name == "savePreferenceDoneButton") && panels->arePreferencesMoving()))
         return;
-    if ((name == "cancelPreferenceButton" || name == "savePreferenceDoneButton") && preferences != nullptr
-        && panelAnimator.isAnimating (preferences.get()))
-        return;
+    if (! toolBarButtonClicked (*button))
+        panelButtonClicked (name);
+}
 
+bool GenericAppComponent::toolBarButtonClicked (juce::Button& button)
+{
+    const auto name = button.getName();
     if (name == "getPhotoButton")
         (new CallbackFileChooserStart (*this))->post();
     else if (name == "savePhotoButton")
-    {
-        if (isHostSession())
-            saveOrApply();
-        else
-            showSharePopover();
-    }
+        isHostSession() ? saveOrApply() : showSharePopover();
     else if (name == "cropButton")
         startCrop();
     else if (name == "zoomInButton" || name == "zoomOutButton")
-        documentView->buttonClicked (button);
+        documentView->buttonClicked (&button);
     else if (name == "undoButton")
         undo();
     else if (name == "redoButton")
@@ -219,10 +228,17 @@ void GenericAppComponent::buttonClicked (juce::Button* button)
         openUrl (quillet::app::productLinks::productsPage);
     else if (name == "newsButton")
         showNews();
-    else if (name == "arrowRightButton")
-        closeEffectPanel();
+    else
+        return false;
+    return true;
+}
+
+void GenericAppComponent::panelButtonClicked (const juce::String& name)
+{
+    if (name == "arrowRightButton")
+        panels->closeEffectPanel();
     else if (name == "leftArrowButton")
-        openEffectPanel();
+        panels->openEffectPanel();
     else if (name == "cancelPreferenceButton" || name == "savePreferenceDoneButton")
         closePreferences();
     else if (name == "pluginQuitAlertApplyButton" && isHostSession())
@@ -238,40 +254,14 @@ void GenericAppComponent::buttonStateChanged (juce::Button* button)
     if (button->getName() != "originalButton")
         return;
     const bool down = button->isDown();
-    if (down && ! showingOriginal)
+    if (down && ! isShowingOriginal())
     {
         const auto* result = getCurrentResult();
-        if (imageLoaded && result != nullptr && result->width > 0 && result->height > 0)
+        if (isImageLoaded() && result != nullptr && result->width > 0 && result->height > 0)
             showOriginal (true);
     }
-    else if (! down && showingOriginal)
+    else if (! down && isShowingOriginal())
         showOriginal (false);
-}
-
-//==============================================================================
-void GenericAppComponent::togglePanels()
-{
-    if (layout == nullptr)
-        return;
-    auto* browser = presetBrowser != nullptr ? &presetBrowser->getBrowser() : nullptr;
-    if (panelAnimator.isAnimating (&layout->getEffectPanel()) || (browser != nullptr && browser->isSliding()))
-        return;
-
-    const bool presetsHidden = browser != nullptr && ! browser->isShown();
-    const bool effectHidden = ! layout->isEffectPanelOpen();
-    if (presetsHidden || effectHidden)
-    {
-        if (presetsHidden)
-            browser->slideIn();
-        if (effectHidden)
-            openEffectPanel();
-    }
-    else
-    {
-        if (browser != nullptr)
-            browser->slideOut();
-        closeEffectPanel();
-    }
 }
 
 void GenericAppComponent::showSharePopover()
@@ -305,10 +295,7 @@ void GenericAppComponent::sharePopoverItemChosen (int index)
     switch (index)
     {
         case shareSave: saveOrApply(); break;
-        case shareSavePreset:
-            if (presetBrowser != nullptr && imageLoaded)
-                presetBrowser->openSaveDialog();
-            break;
+        case shareSavePreset: openSavePresetDialog (true); break;
         case shareFollowUs: openUrl (getSocialPageUrl()); break;
         case shareNewsletter: showNewsletterSignup(); break;
         case shareEmailSupport: emailSupport(); break;
@@ -342,7 +329,7 @@ void GenericAppComponent::emailSupport()
 
 void GenericAppComponent::randomizeEffect()
 {
-    if (! imageLoaded || isRendering() || selectedCategory < 0 || selectedCategory >= effectCategories.size())
+    if (! isImageLoaded() || isRendering() || selectedCategory < 0 || selectedCategory >= effectCategories.size())
         return;
     const auto& effects = effectCategories[selectedCategory]->effects;
     if (effects.isEmpty())

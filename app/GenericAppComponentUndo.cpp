@@ -2,11 +2,9 @@
 // settings, never pixels, so stepping is a settings load and a new preview.
 #include "app/GenericAppComponent.h"
 
-#include "app/AppSettingsKeys.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
 
-namespace keys = quillet::app::settingsKeys;
 
 namespace
 {
@@ -25,16 +23,7 @@ void GenericAppComponent::pushUndo()
         state.setText (currentEffectNameKey, currentEffect->getTypeName());
     }
     undoStore.push (state);
-
-    // The base record after a load finds the count removed and leaves the
-    // document fresh; every later one marks it changed.
-    if (auto* userSettings = getSettings())
-    {
-        const int recorded = userSettings->getIntValue (keys::freshProjectUndoCount, 0);
-        userSettings->setValue (keys::freshProjectUndoCount, recorded + 1);
-        if (recorded > 0)
-            userSettings->setValue (keys::freshProject, false);
-    }
+    document.undoRecorded();
 }
 
 void GenericAppComponent::undo()
