@@ -1,35 +1,22 @@
 #include "app/GenericAppComponent.h"
 
-#include "app/AboutBox.h"
+#include "app/AppSettings.h"
 #include "app/AppSettingsKeys.h"
 #include "app/GenericAppDocument.h"
-#include "app/HostBridge.h"
 #include "app/MainLayout.h"
 #include "app/OnlineExtras.h"
-#include "app/OpenCommandLine.h"
-#include "app/DocumentFlow.h"
-#include "app/PanelFlow.h"
-#include "app/ImageSavePanel.h"
-#include "app/PhotoInput.h"
 #include "app/PresetBrowserController.h"
-#include "app/PrintFlow.h"
-#include "app/ProjectSaveFlow.h"
-#include "app/ThreadedActivityWindow.h"
-#include "imaging/PixelOperations.h"
 #include "app/ProductLinks.h"
-#include "platform/AppFolders.h"
-#include "platform/UrlLauncher.h"
-#include "ui/Ease.h"
-#include "ui/SxAlertComponent.h"
-#include "ui/SxBoundsText.h"
-#include "ui/SxPanelImages.h"
+#include "app/ProjectSaveFlow.h"
 #include "imaging/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
-#include "platform/ImageDecoder.h"
 #include "layers/LayerManager.h"
-#include "layers/LayerRegistry.h"
 #include "layers/StaticImageLayer.h"
 #include "layers/tools/SxTool.h"
+#include "platform/AppFolders.h"
+#include "platform/UrlLauncher.h"
+#include "ui/SxAlertComponent.h"
+#include "ui/SxBoundsText.h"
 
 namespace keys = quillet::app::settingsKeys;
 
@@ -57,6 +44,7 @@ GenericAppComponent::GenericAppComponent()
     cropFlow = std::make_unique<quillet::app::CropFlow> (static_cast<quillet::app::CropFlow::Owner&> (*this));
     panels = std::make_unique<quillet::app::PanelFlow> (*this);
     documentFlow = std::make_unique<quillet::app::DocumentFlow> (*this);
+    effects = std::make_unique<quillet::app::EffectFlow> (*this);
     SxToolOwnerCallback::setInstance (this);
     setName ("GenericAppComponent");
     setLookAndFeel (&mainLookAndFeel);
@@ -87,19 +75,7 @@ GenericAppComponent::~GenericAppComponent()
     // so that nothing there points at this component any more.
     setCurrentTool (nullptr);
     tools.releasePanTool();
-    if (layout != nullptr)
-        layout->getEffectPanel().clearLayer();
-    for (auto* category : effectCategories)
-        for (auto* effect : category->effects)
-        {
-            effect->destroyControls();
-            if (layerManager != nullptr)
-                layerManager->removeLayer (effect);
-            effect->callback = nullptr;
-            LayerRegistry::effects().unregisterPrototype (effect);
-        }
-    effectCategories.clear();
-    currentEffect = nullptr;
+    effects->releaseEffects (layerManager.get());
     layout.reset();
     if (documentView != nullptr)
         removeChildComponent (documentView.get());
@@ -131,7 +107,8 @@ void GenericAppComponent::initialiseComponent()
     if (auto* application = juce::JUCEApplication::getInstance())
         commandManager->registerAllCommandsForTarget (application);
 
-    createSettings();
+    settings = quillet::app::createApplicationSettings (getProductName());
+    document.setSettings (getSettings());
     if (auto* userSettings = getSettings())
     {
         useImageLocation = userSettings->getBoolValue (keys::useImageLocation, true);
@@ -164,49 +141,10 @@ void GenericAppComponent::initialiseComponent()
 
 void GenericAppComponent::checkForUpdates (bool userAsked)
 {
-    const auto* userSettings = getSettings();
-    const auto feed = userSettings != nullptr
-                          ? userSettings->getValue (keys::updateFeedAddress, quillet::app::productLinks::updateFeed)
-                          : juce::String (quillet::app::productLinks::updateFeed);
+    const auto feed = quillet::app::updateFeedAddress (getSettings());
     if (feed.isEmpty() && ! userAsked)
         return;
     updateCheck->start (feed, userAsked);
-}
-
-EffectCategory& GenericAppComponent::effectCategoryForRegistering()
-{
-    if (auto* category = effectCategories[juce::jmax (0, selectedCategory)])
-        return *category;
-
-    auto* category = effectCategories.add (new EffectCategory());
-    category->name = getProductName();
-    category->icon = SxPanelImages::applicationIcon().rescaled (128, 128, juce::Graphics::highResamplingQuality);
-    return *category;
-}
-
-void GenericAppComponent::createSettings()
-{
-    // The framework puts Linux settings in ~/<folderName>/; an absolute folder
-    // name places them in the per-user configuration folder instead.
-    juce::PropertiesFile::Options options;
-    options.applicationName = getProductName();
-    options.filenameSuffix = "plist";
-    options.osxLibrarySubFolder = "Application Support";
-    options.folderName = quillet::platform::applicationConfigFolder (getProductName()).getFullPathName();
-    options.storageFormat = juce::PropertiesFile::storeAsXML;
-
-    settings = std::make_unique<juce::ApplicationProperties>();
-    settings->setStorageParameters (options);
-    // The framework's "common" settings resolve to this same file here, read
-    // once at start: as a fallback they would bring back the start-up value
-    // of every key removed since (the fresh-project count among them).
-    if (auto* userSettings = settings->getUserSettings())
-        userSettings->setFallbackPropertySet (nullptr);
-}
-
-juce::PropertiesFile* GenericAppComponent::getSettings() const
-{
-    return settings != nullptr ? settings->getUserSettings() : nullptr;
 }
 
 void GenericAppComponent::createContent()
@@ -236,11 +174,7 @@ void GenericAppComponent::applyToolTipSetting()
 
 void GenericAppComponent::finishContent()
 {
-    // The category the user worked in last time, by its place in the list.
-    const auto* userSettings = getSettings();
-    const int last = userSettings != nullptr ? userSettings->getIntValue (keys::lastCategory, 0) : 0;
-    const auto* category = effectCategories[last];
-    selectCategory (category != nullptr ? category->name : juce::String(), 0, false);
+    effects->selectLastCategory();
     presetBrowser = std::make_unique<PresetBrowserController> (*this);
 }
 
@@ -280,13 +214,6 @@ bool GenericAppComponent::isBusyForOpening() const
     return ! fullyInitialised || tools.isInToolMode() || isRendering() || juce::Component::getNumCurrentlyModalComponents() > 0;
 }
 
-void GenericAppComponent::saveOrApply()
-{
-    if (isHostSession())
-        return applyToHost();
-    documentFlow->savePhoto();
-}
-
 bool GenericAppComponent::prepareDocument (bool markFresh)
 {
     if (! documentFlow->installWorkingImage (markFresh))
@@ -294,23 +221,6 @@ bool GenericAppComponent::prepareDocument (bool markFresh)
     renderNow();
     startUndoHistory();
     return true;
-}
-
-void GenericAppComponent::startUndoHistory()
-{
-    // The base state every undo comes back to.
-    undoStore.resetUndo();
-    pushUndo();
-}
-
-bool GenericAppComponent::isRendering() const
-{
-    return renderScheduler != nullptr && renderScheduler->isRendering();
-}
-
-bool GenericAppComponent::isRenderingFullSize() const
-{
-    return renderScheduler != nullptr && renderScheduler->isRenderingFullSize();
 }
 
 bool GenericAppComponent::isBusyWithModalOperation() const
@@ -354,11 +264,6 @@ bool GenericAppComponent::confirmQuit()
         return askHostQuitQuestion();
     unEditedPhotoFile().deleteFile();
     return true;
-}
-
-juce::File GenericAppComponent::unEditedPhotoFile() const
-{
-    return quillet::platform::applicationDataFolder (getProductName()).getChildFile ("origBeforeEdit.tmp");
 }
 
 void GenericAppComponent::enableControls()
@@ -412,21 +317,12 @@ void GenericAppComponent::endToolMode()
         enableControlsAfterModalPanels();
 }
 
-juce::Component* GenericAppComponent::getDocumentView()
-{
-    return documentView.get();
-}
+juce::Component* GenericAppComponent::getDocumentView() { return documentView.get(); }
 
 void GenericAppComponent::setDocumentMouseIntercept (GenericAppDocumentMouseInterceptCallback* intercept)
 {
     if (documentView != nullptr)
         documentView->setMouseIntercept (intercept);
-}
-
-void GenericAppComponent::redrawDocumentRegion (const InclusiveRect& region)
-{
-    if (renderScheduler != nullptr)
-        renderScheduler->renderRegion (region, false);
 }
 
 float GenericAppComponent::getScale()
@@ -439,58 +335,6 @@ float GenericAppComponent::getScale()
     return (float) juce::jmax (source->width, source->height) / 1024.0f;
 }
 
-//==============================================================================
-void GenericAppComponent::selectCategory (const juce::String& name, int effectIndex, bool render)
-{
-    int index = 0;
-    for (int i = 0; i < effectCategories.size(); ++i)
-        if (effectCategories[i]->name.equalsIgnoreCase (name))
-        {
-            index = i;
-            break;
-        }
-    if (index == selectedCategory || effectCategories[index] == nullptr)
-        return;
-
-    selectedCategory = index;
-    if (auto* userSettings = getSettings())
-        userSettings->setValue (keys::lastCategory, index);
-    selectEffect (effectIndex, render);
-}
-
-void GenericAppComponent::selectEffect (int index, bool render)
-{
-    auto* category = effectCategories[selectedCategory];
-    auto* effect = category != nullptr ? category->effects[index] : nullptr;
-    if (effect == nullptr || effect == currentEffect)
-        return;
-
-    if (currentEffect != nullptr)
-    {
-        if (layout != nullptr)
-            layout->getEffectPanel().clearLayer();
-        currentEffect->destroyControls();
-        layerManager->removeLayer (currentEffect);
-    }
-    setCurrentTool (nullptr);
-
-    effect->callback = this;
-    layerManager->appendLayer (effect);
-    currentEffect = effect;
-    layerManager->selectLayer (effect, true);
-    layerManager->markDirtyFrom (effect, render);
-
-    if (hostSession.isReplayRunning() || layout == nullptr)
-        return;
-
-    effect->createControls();
-    effect->createTools();
-    layout->getEffectPanel().showLayer (*effect);
-    layout->getToolTabs().rebuildTools (true, true);
-    applyControlState();
-}
-
-//==============================================================================
 void GenericAppComponent::openUrl (const juce::String& address)
 {
     if (quillet::platform::launchAddress (address))

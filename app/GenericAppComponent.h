@@ -3,6 +3,7 @@
 #include "app/AppCommands.h"
 #include "app/CropFlow.h"
 #include "app/DocumentFlow.h"
+#include "app/EffectFlow.h"
 #include "app/DocumentState.h"
 #include "app/HostSession.h"
 #include "app/ToolState.h"
@@ -11,8 +12,10 @@
 #include "app/PanelFlow.h"
 #include "app/ImageWriteQueue.h"
 #include "app/RenderScheduler.h"
+#include "app/ShareMenu.h"
 #include "app/SxUndo.h"
 #include "app/UpdateCheck.h"
+#include "platform/AppFolders.h"
 #include "platform/ImageProperties.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManagerCallback.h"
@@ -42,15 +45,6 @@ class MainLayout;
 class OnlineExtras;
 class ProjectSaveFlow;
 }
-
-/** One group of effects the user picks from; this program has one. */
-struct EffectCategory
-{
-    juce::String name;
-    juce::Image icon;
-    /** Registered prototypes (the registry owns them). */
-    juce::Array<Layer*> effects;
-};
 
 /** The main window's content: the document, its settings, its commands and
     menus, and the operations the rest of the application shell calls. The
@@ -139,13 +133,13 @@ public:
     virtual void registerEffects() {}
     /** Selects the first category of that name (ignoring case; position 0
         when none matches) and its effect at effectIndex. */
-    void selectCategory (const juce::String& name, int effectIndex, bool render);
+    void selectCategory (const juce::String& name, int effectIndex, bool render) { effects->selectCategory (name, effectIndex, render); }
     /** Makes the selected category's effect at index the stack's effect
         layer and shows its controls; nothing when it already is. */
-    void selectEffect (int index, bool render);
-    const juce::OwnedArray<EffectCategory>& getEffectCategories() const noexcept { return effectCategories; }
-    int getSelectedCategoryIndex() const noexcept { return selectedCategory; }
-    Layer* getCurrentEffect() const noexcept { return currentEffect; }
+    void selectEffect (int index, bool render) { effects->selectEffect (index, render); }
+    const juce::OwnedArray<EffectCategory>& getEffectCategories() const noexcept { return effects->getCategories(); }
+    int getSelectedCategoryIndex() const noexcept { return effects->getSelectedCategoryIndex(); }
+    Layer* getCurrentEffect() const noexcept { return effects->getCurrentEffect(); }
     LayerManager& getLayerManager() noexcept { return *layerManager; }
     GenericAppDocument* getDocument() const noexcept { return documentView.get(); }
     /** The window's bars, buttons and panels; null before createContent. */
@@ -159,7 +153,7 @@ public:
     void showCannotOpen (const juce::File& file, const juce::String& reason) { quillet::app::DocumentFlow::showCannotOpen (file, reason); }
     /** Running alone: the full-size render, the save panel, and the picture
         written in the background. */
-    virtual void saveOrApply();
+    virtual void saveOrApply() { isHostSession() ? applyToHost() : documentFlow->savePhoto(); }
     /** The full-size render sent to a printer chosen in the Print dialog. */
     void print() { documentFlow->print(); }
     /** Where the save panel opens. */
@@ -193,10 +187,10 @@ public:
     std::function<juce::Result()> prepareProjectWrite (const juce::File& target) { return documentFlow->prepareProjectWrite (target); }
 
     // Undo: settings snapshots of the current effect (GenericAppComponentUndo.cpp).
-    virtual void pushUndo();
-    virtual void undo();
-    virtual void redo();
-    const SxUndo& getUndoStore() const noexcept { return undoStore; }
+    virtual void pushUndo() { effects->pushUndo(); }
+    virtual void undo() { effects->undo(); }
+    virtual void redo() { effects->redo(); }
+    const SxUndo& getUndoStore() const noexcept { return effects->getUndoStore(); }
     /** Files handed over (a drop, the system's open request): the first
         photo among them opens; none gives the "Cannot Open Photo" alert. */
     virtual void openFiles (const juce::StringArray& paths) { documentFlow->openFiles (paths); }
@@ -244,13 +238,13 @@ public:
     void togglePanels() { panels->toggle(); }
     /** The save button's list: saving, presets, the maker's pages, support. */
     void showSharePopover();
-    SxPopoverComboBox* getSharePopover() const noexcept { return sharePopover.get(); }
+    SxPopoverComboBox* getSharePopover() const noexcept { return shareMenu != nullptr ? shareMenu->getPopover() : nullptr; }
     /** The user preset folder, created private when missing, in the file browser. */
     void revealPresetFolder();
     /** A mail to the maker's support address with the product and system named. */
     void emailSupport();
     /** Picks an effect of the category at random, shuffles every layer and renders. */
-    void randomizeEffect();
+    void randomizeEffect() { effects->randomize(); }
 
     /** "aboutBox", closed by the next click outside it. */
     void showAbout() { panels->showAbout(); }
@@ -293,6 +287,8 @@ public:
     /** Gives the controls to the user once an image is shown, unless a tool
         mode or a modal panel holds them. */
     void enableControls();
+    /** The tool bar, panels and commands follow the controls' state. */
+    void applyControlState();
     void disableControls();
     bool areControlsEnabled() const { return controlsEnabled; }
     /** A modal tool (crop) takes the view: the controls, the tool row and the
@@ -323,15 +319,15 @@ public:
     void renderNow() { requestRender (true, std::nullopt); }
     /** The modal full-size pass before saving, printing or applying. */
     bool renderFullSize() { return renderScheduler->renderFullSize(); }
-    bool isRendering() const;
-    bool isRenderingFullSize() const;
+    bool isRendering() const { return renderScheduler != nullptr && renderScheduler->isRendering(); }
+    bool isRenderingFullSize() const { return renderScheduler != nullptr && renderScheduler->isRenderingFullSize(); }
     RenderScheduler& getRenderScheduler() noexcept { return *renderScheduler; }
     /** Makes a newly loaded working image the document: preview source,
         stack, view, first render; false when the preview source could not
         be made (the document then stays as it was). */
     bool prepareDocument (bool markFresh);
     /** The base undo record of a new document. */
-    void startUndoHistory();
+    void startUndoHistory() { effects->startUndoHistory(); }
     /** The view shows the preview source (held Original) or the result. */
     void showOriginal (bool on);
     bool isShowingOriginal() const noexcept { return document.isShowingOriginal(); }
@@ -342,7 +338,11 @@ public:
     SxImageRgbaBytes* getCurrentResult() override { return document.getPreviewResult(); }
     void layerChanged (Layer*) override { pushUndo(); }
     void selectTool (SxTool* tool) override { setCurrentTool (tool); }
-    void redrawDocumentRegion (const InclusiveRect& region) override;
+    void redrawDocumentRegion (const InclusiveRect& region) override
+    {
+        if (renderScheduler != nullptr)
+            renderScheduler->renderRegion (region, false);
+    }
 
     // LayerManagerCallback
     void render (bool showActivity, std::optional<InclusiveRect> region) override { requestRender (showActivity, region); }
@@ -355,7 +355,7 @@ public:
     bool isBusyForOpening() const override;
     void openCommandLine (const juce::String& commandLine) override { documentFlow->openCommandLine (commandLine); }
 
-    juce::PropertiesFile* getSettings() const;
+    juce::PropertiesFile* getSettings() const { return settings != nullptr ? settings->getUserSettings() : nullptr; }
     juce::ApplicationCommandManager& getCommandManager() { return *commandManager; }
     bool isFullyInitialised() const { return fullyInitialised; }
     int getHostKind() const { return hostSession.getHostKind(); }
@@ -394,14 +394,17 @@ protected:
     /** In a host session, the question whether to quit or apply; true to quit now. */
     virtual bool askHostQuitQuestion() { return hostSession.askQuitQuestion(); }
     /** Where the unedited copy of the working photo is kept. */
-    juce::File unEditedPhotoFile() const;
+    juce::File unEditedPhotoFile() const
+    {
+        return quillet::platform::applicationDataFolder (getProductName()).getChildFile ("origBeforeEdit.tmp");
+    }
 
     /** The category to add the product's effects to, made when there is none;
         named by the product, with the program's icon. */
-    EffectCategory& effectCategoryForRegistering();
+    EffectCategory& effectCategoryForRegistering() { return effects->categoryForRegistering(); }
 
     // RenderSchedulerCallback
-    Layer* getCurrentEffectLayer() override { return currentEffect; }
+    Layer* getCurrentEffectLayer() override { return getCurrentEffect(); }
     void renderRequestArrived() override;
     void previewCompleted() override;
     void renderingEnded() override;
@@ -409,9 +412,7 @@ protected:
 
     std::unique_ptr<LayerManager> layerManager;
     std::unique_ptr<GenericAppDocument> documentView;
-    juce::OwnedArray<EffectCategory> effectCategories;
-    int selectedCategory = -1;
-    Layer* currentEffect = nullptr;
+    std::unique_ptr<quillet::app::EffectFlow> effects;
     int lastVersionNumber = 0;
     bool useImageLocation = true;
 
@@ -423,7 +424,7 @@ private:
     // HostSession::Owner (GenericAppComponentHost.cpp)
     quillet::app::DocumentState& getSessionDocument() override { return document; }
     RenderScheduler* getSessionRenderer() override { return renderScheduler.get(); }
-    Layer* getSessionEffect() override { return currentEffect; }
+    Layer* getSessionEffect() override { return getCurrentEffect(); }
     void selectSessionCategory (const juce::String& name, bool render) override { selectCategory (name, 0, render); }
     bool selectSessionEffect (const juce::String& typeName) override;
     bool prepareSessionDocument (bool withFirstRender) override;
@@ -439,16 +440,12 @@ private:
     void currentToolChanged (SxTool* tool) override;
     void toolForgotten (SxTool& tool) override;
 
-    void createSettings();
-    void applyControlState();
     // CropFlow::Owner
     juce::Component& getCropHost() override { return *this; }
     juce::Rectangle<int> getCropButtonArea() override;
     const quillet::app::photoInput::UneditedCopy& getUneditedCopy() override { return document.getUneditedCopy(); }
     bool startCroppedDocument (SxImageRgbaBytes* cropped) override { return documentFlow->startCroppedDocument (cropped); }
 
-    /** Puts a recorded state back into the current effect and renders. */
-    void restoreUndoState (const SxPropertySet& state);
     juce::PopupMenu buildMenu (const std::vector<std::vector<juce::CommandID>>& groups);
     bool performViewCommand (juce::CommandID id);
     void performDocumentCommand (const InvocationInfo& info);
@@ -458,13 +455,7 @@ private:
     bool toolBarButtonClicked (juce::Button& button);
     void panelButtonClicked (const juce::String& name);
     void sharePopoverItemChosen (int index);
-    struct SharePopoverCallback : public SxPopoverComboBoxCallback
-    {
-        std::function<void (int)> chosen;
-        void popoverItemChosen (SxPopoverComboBox*, int index) override { chosen (index); }
-    };
-    SharePopoverCallback sharePopoverCallback;
-    std::unique_ptr<SxPopoverComboBox> sharePopover;
+    std::unique_ptr<quillet::app::ShareMenu> shareMenu;
 
     // First, so that it outlives everything that draws with it.
     SxMainLookAndFeel mainLookAndFeel;
@@ -482,7 +473,6 @@ private:
     std::unique_ptr<quillet::app::OnlineExtras> onlineExtras;
     void startOnlineExtras();
     void stopOnlineExtras();
-    SxUndo undoStore;
     std::unique_ptr<quillet::app::CropFlow> cropFlow;
     bool fullyInitialised = false;
     bool controlsEnabled = false;

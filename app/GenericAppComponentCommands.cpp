@@ -8,6 +8,7 @@
 #include "app/OnlineExtras.h"
 #include "app/PresetBrowserController.h"
 #include "app/ProductLinks.h"
+#include "app/ShareMenu.h"
 #include "app/SupportMail.h"
 #include "imaging/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
@@ -17,6 +18,7 @@
 #include "ui/SxAlertComponent.h"
 
 namespace commands = quillet::app::commands;
+using quillet::app::ShareMenu;
 
 namespace
 {
@@ -35,21 +37,6 @@ public:
 private:
     juce::Component::SafePointer<GenericAppComponent> component;
 };
-
-// The share popover's entries, in order.
-enum ShareEntry
-{
-    shareSave,
-    shareSavePreset,
-    shareFollowUs,
-    shareNewsletter,
-    shareEmailSupport,
-    shareRecommendedApps
-};
-const char* const shareEntryTexts[] = { "Save", "Save Preset", "Follow Us", "Newsletter Signup", "Email Support",
-                                        "Recommended Apps" };
-constexpr int sharePopoverWidth = 280;
-constexpr int sharePopoverMaximumHeight = 450;
 } // namespace
 
 //==============================================================================
@@ -189,7 +176,7 @@ void GenericAppComponent::penGesture()
     if (layerManager == nullptr)
         return;
     const auto selected = layerManager->getSelectedLayers();
-    if (auto* layer = selected.size() == 1 ? selected.getFirst() : currentEffect)
+    if (auto* layer = selected.size() == 1 ? selected.getFirst() : getCurrentEffect())
         layer->penGesture();
 }
 
@@ -266,40 +253,31 @@ void GenericAppComponent::buttonStateChanged (juce::Button* button)
 
 void GenericAppComponent::showSharePopover()
 {
-    if (layout == nullptr || (sharePopover != nullptr && sharePopover->isPopupShowing()))
+    if (layout == nullptr)
         return;
-    if (sharePopover == nullptr)
-    {
+    if (shareMenu == nullptr)
         // The list closes after telling; the chosen action runs once it has.
-        sharePopoverCallback.chosen = [safe = juce::Component::SafePointer<GenericAppComponent> (this)] (int index) {
+        shareMenu = std::make_unique<quillet::app::ShareMenu> ([safe = juce::Component::SafePointer<GenericAppComponent> (this)] (int index) {
             juce::MessageManager::callAsync ([safe, index] {
                 if (safe != nullptr)
                     safe->sharePopoverItemChosen (index);
             });
-        };
-        sharePopover = std::make_unique<SxPopoverComboBox> ("sharePopover", sharePopoverWidth, sharePopoverMaximumHeight, true);
-        sharePopover->setCallback (&sharePopoverCallback);
-        for (auto* text : shareEntryTexts)
-            sharePopover->addItem (text);
-    }
-    // Entries whose address the maker has not given stay off.
-    sharePopover->setItemEnabled (shareEntryTexts[shareFollowUs], getSocialPageUrl().isNotEmpty());
-    sharePopover->setItemEnabled (shareEntryTexts[shareEmailSupport], getSupportAddress().isNotEmpty());
-    sharePopover->setItemEnabled (shareEntryTexts[shareNewsletter], onlineExtras != nullptr && onlineExtras->hasNewsletter());
-    sharePopover->setItemEnabled (shareEntryTexts[shareRecommendedApps], onlineExtras != nullptr);
-    sharePopover->showPopup (&layout->getSaveButton());
+        });
+    const bool online = onlineExtras != nullptr;
+    shareMenu->show (layout->getSaveButton(), { getSocialPageUrl().isNotEmpty(), online && onlineExtras->hasNewsletter(),
+                                                getSupportAddress().isNotEmpty(), online });
 }
 
 void GenericAppComponent::sharePopoverItemChosen (int index)
 {
     switch (index)
     {
-        case shareSave: saveOrApply(); break;
-        case shareSavePreset: openSavePresetDialog (true); break;
-        case shareFollowUs: openUrl (getSocialPageUrl()); break;
-        case shareNewsletter: showNewsletterSignup(); break;
-        case shareEmailSupport: emailSupport(); break;
-        case shareRecommendedApps:
+        case ShareMenu::save: saveOrApply(); break;
+        case ShareMenu::savePreset: openSavePresetDialog (true); break;
+        case ShareMenu::followUs: openUrl (getSocialPageUrl()); break;
+        case ShareMenu::newsletter: showNewsletterSignup(); break;
+        case ShareMenu::emailSupport: emailSupport(); break;
+        case ShareMenu::recommendedApps:
             if (onlineExtras != nullptr && layout != nullptr)
                 onlineExtras->showRecommendedApps (&layout->getSaveButton());
             break;
@@ -327,18 +305,3 @@ void GenericAppComponent::emailSupport()
         openUrl (quillet::app::supportMailAddress (address, getProductName(), juce::SystemStats::getOperatingSystemName()));
 }
 
-void GenericAppComponent::randomizeEffect()
-{
-    if (! isImageLoaded() || isRendering() || selectedCategory < 0 || selectedCategory >= effectCategories.size())
-        return;
-    const auto& effects = effectCategories[selectedCategory]->effects;
-    if (effects.isEmpty())
-        return;
-    selectEffect (juce::Random::getSystemRandom().nextInt (effects.size()), false);
-    layerManager->randomize();
-    layerManager->markAllDirty();
-    if (currentEffect != nullptr)
-        currentEffect->updateControls();
-    renderNow();
-    pushUndo();
-}

@@ -9,14 +9,10 @@
 
 bool GenericAppComponent::selectSessionEffect (const juce::String& typeName)
 {
-    const auto* category = effectCategories[selectedCategory];
-    for (int i = 0; category != nullptr && i < category->effects.size(); ++i)
-        if (category->effects[i]->getTypeName() == typeName)
-        {
-            selectEffect (i, false);
-            return currentEffect != nullptr;
-        }
-    return false;
+    const int found = effects->findEffect (typeName);
+    if (found >= 0)
+        selectEffect (found, false);
+    return found >= 0 && getCurrentEffect() != nullptr;
 }
 
 bool GenericAppComponent::prepareSessionDocument (bool withFirstRender)
@@ -26,10 +22,10 @@ bool GenericAppComponent::prepareSessionDocument (bool withFirstRender)
 
 void GenericAppComponent::sessionSettingsLoaded (bool shown)
 {
-    layerManager->markDirtyFrom (currentEffect, false);
+    layerManager->markDirtyFrom (getCurrentEffect(), false);
     if (! shown)
         return;
-    currentEffect->updateControls();
+    getCurrentEffect()->updateControls();
     renderNow();
     pushUndo();
 }
