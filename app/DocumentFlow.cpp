@@ -181,10 +181,7 @@ void DocumentFlow::showOpenProjectPanel()
     const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
     projectChooser->launchAsync (flags, [this] (const juce::FileChooser& chooser) {
         const auto chosen = chooser.getResult();
-        juce::MessageManager::callAsync ([this, safe = juce::Component::SafePointer<GenericAppComponent> (&window)] {
-            if (safe != nullptr)
-                projectChooser.reset();
-        });
+        forgetLater (projectChooser);
         if (chosen.existsAsFile())
             window.openProject (chosen);
     });
@@ -213,6 +210,15 @@ std::function<juce::Result()> DocumentFlow::prepareProjectWrite (const juce::Fil
     };
 }
 
+void DocumentFlow::forgetLater (std::unique_ptr<juce::FileChooser>& chooser)
+{
+    // The chooser is still reporting: it goes once its call has returned.
+    juce::MessageManager::callAsync ([&chooser, safe = juce::Component::SafePointer<GenericAppComponent> (&window)] {
+        if (safe != nullptr)
+            chooser.reset();
+    });
+}
+
 juce::File DocumentFlow::getDefaultsFile() const
 {
     return quillet::platform::applicationConfigFolder (window.getProductName()).getChildFile ("Defaults.plist");
@@ -228,10 +234,7 @@ void DocumentFlow::getPhoto()
     const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
     photoChooser->launchAsync (flags, [this] (const juce::FileChooser& chooser) {
         const auto chosen = chooser.getResult();
-        juce::MessageManager::callAsync ([this, safe = juce::Component::SafePointer<GenericAppComponent> (&window)] {
-            if (safe != nullptr)
-                photoChooser.reset();
-        });
+        forgetLater (photoChooser);
         if (chosen == juce::File())
             return;
         photoInput::rememberChooserFolder (getDefaultsFile(), chosen.getParentDirectory());

@@ -61,6 +61,7 @@ public:
 
 private:
     void showDocumentName (const juce::File& file);
+    void forgetLater (std::unique_ptr<juce::FileChooser>& chooser);
     /** After a stack was restored: the effect whose controls show is the
         stack's effect layer again. */
     void adoptRestoredEffect();

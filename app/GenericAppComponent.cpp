@@ -62,6 +62,7 @@ GenericAppComponent::~GenericAppComponent()
     stopOnlineExtras();
     // A render still running finishes first; nothing it uses may go before.
     renderScheduler.reset();
+    document.setRenderScheduler (nullptr);
     writeQueue.reset(); // finishes pending writes
     cropFlow.reset();
     panels.reset();
@@ -82,7 +83,6 @@ GenericAppComponent::~GenericAppComponent()
     documentView.reset();
     layerManager.reset();
     document.replaceWorkingImage (nullptr);
-
     setApplicationCommandManagerToWatch (nullptr);
     removeKeyListener (commandManager->getKeyMappings());
     commandManager->setFirstCommandTarget (nullptr);
@@ -120,7 +120,16 @@ void GenericAppComponent::initialiseComponent()
     layerManager = std::make_unique<LayerManager> (this);
     registerEffects();
     projectSaveFlow = std::make_unique<quillet::app::ProjectSaveFlow> (*this);
+    createDocumentView();
+    loadColorHistory();
+    hostSession.start (supportsHostPlugins());
 
+    // A background look at the version feed; silent unless there is news.
+    checkForUpdates (false);
+}
+
+void GenericAppComponent::createDocumentView()
+{
     documentView = std::make_unique<GenericAppDocument>();
     documentView->setSettings (getSettings());
     documentView->setLayerManager (layerManager.get());
@@ -131,12 +140,6 @@ void GenericAppComponent::initialiseComponent()
                                                          static_cast<RenderSchedulerCallback&> (*this));
     document.setRenderScheduler (renderScheduler.get());
     SxBoundsText::apply (*documentView, "30, 34, left+parent.width - 300, top+parent.height - 150");
-
-    loadColorHistory();
-    hostSession.start (supportsHostPlugins());
-
-    // A background look at the version feed; silent unless there is news.
-    checkForUpdates (false);
 }
 
 void GenericAppComponent::checkForUpdates (bool userAsked)

@@ -421,6 +421,9 @@ protected:
     quillet::app::HostSession hostSession { static_cast<quillet::app::HostSession::Owner&> (*this) };
 
 private:
+    /** The image view, the pan tool, the write queue and the renderer. */
+    void createDocumentView();
+
     // HostSession::Owner (GenericAppComponentHost.cpp)
     quillet::app::DocumentState& getSessionDocument() override { return document; }
     RenderScheduler* getSessionRenderer() override { return renderScheduler.get(); }
@@ -446,7 +449,6 @@ private:
     const quillet::app::photoInput::UneditedCopy& getUneditedCopy() override { return document.getUneditedCopy(); }
     bool startCroppedDocument (SxImageRgbaBytes* cropped) override { return documentFlow->startCroppedDocument (cropped); }
 
-    juce::PopupMenu buildMenu (const std::vector<std::vector<juce::CommandID>>& groups);
     bool performViewCommand (juce::CommandID id);
     void performDocumentCommand (const InvocationInfo& info);
     void openSavePresetDialog (bool onlyWithImage);

@@ -64,29 +64,9 @@ juce::StringArray GenericAppComponent::getMenuBarNames()
     return commands::menuNames();
 }
 
-juce::PopupMenu GenericAppComponent::buildMenu (const std::vector<std::vector<juce::CommandID>>& groups)
-{
-    // Commands nobody has registered are left out by the framework; a group
-    // left empty that way gets no separator.
-    juce::PopupMenu menu;
-    for (const auto& group : groups)
-    {
-        juce::PopupMenu section;
-        for (auto id : group)
-            section.addCommandItem (commandManager.get(), id);
-        if (section.getNumItems() == 0)
-            continue;
-        if (menu.getNumItems() > 0)
-            menu.addSeparator();
-        for (juce::PopupMenu::MenuItemIterator items (section); items.next();)
-            menu.addItem (juce::PopupMenu::Item (items.getItem()));
-    }
-    return menu;
-}
-
 juce::PopupMenu GenericAppComponent::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
 {
-    return buildMenu (commands::menuGroups (topLevelMenuIndex));
+    return commands::buildMenu (*commandManager, commands::menuGroups (topLevelMenuIndex));
 }
 
 void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>& ids)
