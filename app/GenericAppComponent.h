@@ -3,28 +3,25 @@
 #include "app/AppCommands.h"
 #include "app/CropFlow.h"
 #include "app/DocumentFlow.h"
-#include "app/EffectFlow.h"
 #include "app/DocumentState.h"
+#include "app/EffectFlow.h"
 #include "app/HostSession.h"
-#include "app/ToolState.h"
-#include "app/PhotoInput.h"
+#include "app/ImageWriteQueue.h"
 #include "app/OpenRequestQueue.h"
 #include "app/PanelFlow.h"
-#include "app/ImageWriteQueue.h"
+#include "app/PhotoInput.h"
 #include "app/RenderScheduler.h"
 #include "app/ShareMenu.h"
-#include "app/SxUndo.h"
+#include "app/ToolState.h"
 #include "app/UpdateCheck.h"
-#include "platform/AppFolders.h"
-#include "platform/ImageProperties.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManagerCallback.h"
 #include "layers/tools/SxToolOwnerCallback.h"
+#include "platform/AppFolders.h"
+#include "platform/ImageProperties.h"
 #include "ui/ColorHistoryAddon.h"
 #include "ui/SxMainLookAndFeel.h"
-#include "ui/EaseComponentAnimator.h"
 #include "ui/SxModalHost.h"
-#include "ui/SxPopoverComboBox.h"
 #include "ui/SxPreferenceComponent.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -186,7 +183,7 @@ public:
         gives the work that writes it, run on the save window's thread. */
     std::function<juce::Result()> prepareProjectWrite (const juce::File& target) { return documentFlow->prepareProjectWrite (target); }
 
-    // Undo: settings snapshots of the current effect (GenericAppComponentUndo.cpp).
+    // Undo: settings snapshots of the current effect (EffectFlow).
     virtual void pushUndo() { effects->pushUndo(); }
     virtual void undo() { effects->undo(); }
     virtual void redo() { effects->redo(); }
@@ -216,7 +213,7 @@ public:
         window is up (GenericAppComponentOnline.cpp). */
     quillet::app::OnlineExtras* getOnlineExtras() const noexcept { return onlineExtras.get(); }
 
-    // Host sessions (GenericAppComponentHost.cpp).
+    // Host sessions (HostSession).
     /** kind 1 asks whether any host is there. */
     bool isHostKind (int kind) const { return hostSession.isHostKind (kind); }
     /** The host bridge of this session; null running alone. */
