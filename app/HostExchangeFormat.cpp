@@ -1,6 +1,6 @@
 #include "app/HostExchangeFormat.h"
 
-#include "presets/ReaderLimits.h"
+#include "platform/ReaderLimits.h"
 
 #include <algorithm>
 #include <cstring>

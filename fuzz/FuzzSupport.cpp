@@ -1,7 +1,7 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "imaging/SxImageRgbaBytes.h"
-#include "presets/ReaderLimits.h"
+#include "platform/ReaderLimits.h"
 #include "presets/Utf8Text.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "imaging/SxImageAlphaByte.h"
 #include "imaging/SxImageRgbaBytes.h"
-#include "presets/JuceBase64.h"
+#include "platform/JuceBase64.h"
 #include "presets/SxPropertySet.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "imaging/SxImageAlphaByte.h"
 #include "imaging/SxImageRgbaBytes.h"
-#include "presets/JuceBase64.h"
+#include "platform/JuceBase64.h"
 #include "presets/ProjectFile.h"
 #include "presets/SxPropertySet.h"
 #include "presets/SxSettingsFile.h"

@@ -4,7 +4,6 @@
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GPUImageTexturePool.h"
 #include "gpu/ShaderSources.h"
-#include "imaging/SxImageRgbaBytes.h"
 
 namespace
 {
@@ -27,7 +26,7 @@ juce::String GPUImageAnisotropicSmooth::scaleText (float scale)
     return ShaderSources::formatFixed (GPUImageFragmentTexts::limited (scale, 0.0, maxScale), 2);
 }
 
-bool GPUImageAnisotropicSmooth::setUp (const SxImageRgbaBytes* image, float flowLength, float scale)
+bool GPUImageAnisotropicSmooth::setUp (ConstRgbaPixelSpan image, float flowLength, float scale)
 {
     tensorImage = image;
 
@@ -56,9 +55,9 @@ void GPUImageAnisotropicSmooth::renderPass (const GLfloat* vertices, const GLflo
     glBindTexture (GL_TEXTURE_2D, tensorTexture);
 
     // An absent or empty field uploads an empty texture.
-    const bool hasField = tensorImage != nullptr && ! tensorImage->isEmpty();
-    GPUImageTexturePool::upload (tensorTexture, hasField ? tensorImage->width : 0, hasField ? tensorImage->height : 0,
-                                 hasField ? tensorImage->data : nullptr);
+    const bool hasField = ! tensorImage.isEmpty();
+    GPUImageTexturePool::upload (tensorTexture, hasField ? tensorImage.width : 0, hasField ? tensorImage.height : 0,
+                                 hasField ? tensorImage.data : nullptr);
 
     GPUImageMultiPassTextureSamplingFilter::renderPass (vertices, textureCoordinates, sourceTexture);
     deleteTensorTexture();

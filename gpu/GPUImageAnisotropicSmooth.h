@@ -2,7 +2,6 @@
 
 #include "gpu/GPUImageMultiPassTextureSamplingFilter.h"
 
-class SxImageRgbaBytes;
 
 /** Smooths the colour image along the orientation field of
     GPUImageGetTensorsAngle (line integral convolution): each pixel averages
@@ -20,7 +19,7 @@ public:
 
     /** Remembers the field (not owned; it must stay alive and unchanged until
         the filter has rendered) and builds the program for these values. */
-    virtual bool setUp (const SxImageRgbaBytes* tensorImage, float flowLength, float scale);
+    virtual bool setUp (ConstRgbaPixelSpan tensorImage, float flowLength, float scale);
 
     /** Uploads the field on texture unit 4 for the single pass, then deletes it. */
     void renderPass (const GLfloat* vertices, const GLfloat* textureCoordinates, GLuint sourceTexture) override;
@@ -44,7 +43,7 @@ protected:
 private:
     void deleteTensorTexture();
 
-    const SxImageRgbaBytes* tensorImage = nullptr;
+    ConstRgbaPixelSpan tensorImage;
     GLint tensorImageUniform = -1;
     GLuint tensorTexture = 0;
     juce::String fragmentSource;

@@ -1,7 +1,6 @@
 #include "gpu/GPUImageComposite.h"
 
 #include "gpu/GPUImageTexturePool.h"
-#include "imaging/SxImageRgbaBytes.h"
 
 namespace
 {
@@ -28,7 +27,7 @@ void GPUImageComposite::setStrength (float value)
     storeFloat ("strength", value);
 }
 
-void GPUImageComposite::setSecondImage (const SxImageRgbaBytes* image)
+void GPUImageComposite::setSecondImage (ConstRgbaPixelSpan image)
 {
     secondImage = image;
 }
@@ -41,9 +40,9 @@ void GPUImageComposite::prepareExtraInputs()
     bindTextureToSampler (secondTexture, secondTextureUnit, secondImageUniform);
 
     // An absent or empty image uploads an empty texture.
-    const bool hasImage = secondImage != nullptr && ! secondImage->isEmpty();
-    GPUImageTexturePool::upload (secondTexture, hasImage ? secondImage->width : 0, hasImage ? secondImage->height : 0,
-                                 hasImage ? secondImage->data : nullptr);
+    const bool hasImage = ! secondImage.isEmpty();
+    GPUImageTexturePool::upload (secondTexture, hasImage ? secondImage.width : 0, hasImage ? secondImage.height : 0,
+                                 hasImage ? secondImage.data : nullptr);
 }
 
 void GPUImageComposite::freeOutputTexture()

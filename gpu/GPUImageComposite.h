@@ -2,7 +2,6 @@
 
 #include "gpu/GPUImageFilter.h"
 
-class SxImageRgbaBytes;
 
 /** Blends the input with a second image given as a CPU buffer, uploaded as
     "srcImageTexture" (texture unit 3) at every render and stretched over the
@@ -19,7 +18,7 @@ public:
     virtual void setStrength (float value);
     /** Remembers the image (not owned): it must stay alive and unchanged
         until the filter has rendered. */
-    virtual void setSecondImage (const SxImageRgbaBytes* image);
+    virtual void setSecondImage (ConstRgbaPixelSpan image);
 
     /** Also deletes the second texture. */
     void freeOutputTexture() override;
@@ -33,7 +32,7 @@ protected:
     void prepareExtraInputs() override;
 
 private:
-    const SxImageRgbaBytes* secondImage = nullptr;
+    ConstRgbaPixelSpan secondImage;
     GLuint secondTexture = 0;
     float strength = 1.0f;
     GLint secondImageUniform = -1;

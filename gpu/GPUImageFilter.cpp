@@ -5,7 +5,6 @@
 #include "gpu/GPUImageTexturePool.h"
 #include "gpu/ProgramCache.h"
 #include "gpu/ShaderSources.h"
-#include "imaging/SxImageRgbaBytes.h"
 
 #include <cxxabi.h>
 #include <cmath>
@@ -351,7 +350,7 @@ void GPUImageFilter::releasePixels()
     preventRendering = false;
 }
 
-bool GPUImageFilter::readPixelsInto (SxImageRgbaBytes& buffer)
+bool GPUImageFilter::readPixelsInto (RgbaPixelSpan buffer)
 {
     GPUImageOpenGLESContext::makeCurrent();
 

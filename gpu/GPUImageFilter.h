@@ -50,7 +50,7 @@ public:
     void forceSize (GPUImageSize size) override;
     GPUImagePixels readPixels() override;
     void releasePixels() override;
-    bool readPixelsInto (SxImageRgbaBytes& buffer) override;
+    bool readPixelsInto (RgbaPixelSpan buffer) override;
 
     /** Builds (or takes from the cache) the program, binds the attributes,
         links, and looks up "position", "inputTextureCoordinate" and

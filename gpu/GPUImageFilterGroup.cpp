@@ -82,7 +82,7 @@ void GPUImageFilterGroup::releasePixels()
         GPUImageOutput::releasePixels();
 }
 
-bool GPUImageFilterGroup::readPixelsInto (SxImageRgbaBytes& buffer)
+bool GPUImageFilterGroup::readPixelsInto (RgbaPixelSpan buffer)
 {
     return terminalFilter != nullptr && terminalFilter->readPixelsInto (buffer);
 }

@@ -43,7 +43,7 @@ public:
     GLuint resultTexture() override;
     GPUImagePixels readPixels() override;
     void releasePixels() override;
-    bool readPixelsInto (SxImageRgbaBytes& buffer) override;
+    bool readPixelsInto (RgbaPixelSpan buffer) override;
 
     /** clearFilters, then forgets the terminal filter and the filter to skip. */
     void cleanUp() override;

@@ -3,22 +3,22 @@
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GPUImageRGBToLabColorConversion.h"
 #include "gpu/GPUImageRawDataInput.h"
-#include "imaging/SxImageRgbaBytes.h"
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace
 {
 /** Every colour once, in the look-up shader's cell order. */
-std::unique_ptr<SxImageRgbaBytes> everyColour()
+std::vector<uint8_t> everyColour()
 {
     constexpr int side = GPUImageLabCodeTable::side;
-    auto image = std::make_unique<SxImageRgbaBytes> (side, side);
+    std::vector<uint8_t> image ((size_t) side * side * 4);
 
     for (int y = 0; y < side; ++y)
     {
-        uint8_t* out = image->getLine (y);
+        uint8_t* out = image.data() + (size_t) y * side * 4;
         const int blue = y / 16, greenHigh = y % 16;
 
         for (int x = 0; x < side; ++x, out += 4)
@@ -52,7 +52,7 @@ GLuint fillTable()
         GPUImageRawDataInput input;
         input.connectTarget (search.get());
 
-        if (! input.uploadImage (*colours))
+        if (! input.uploadBytes (colours.data(), GPUImageLabCodeTable::side, GPUImageLabCodeTable::side))
             return 0;
 
         input.pushFrame();

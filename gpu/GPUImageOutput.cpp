@@ -2,7 +2,6 @@
 
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GPUImageTexturePool.h"
-#include "imaging/SxImageRgbaBytes.h"
 
 #include <algorithm>
 #include <vector>
@@ -152,7 +151,7 @@ void GPUImageOutput::releasePixels()
     freePixelBlock();
 }
 
-bool GPUImageOutput::readPixelsInto (SxImageRgbaBytes&)
+bool GPUImageOutput::readPixelsInto (RgbaPixelSpan)
 {
     return false;
 }

@@ -1,11 +1,10 @@
 #pragma once
 
 #include "gpu/GPUImageInput.h"
+#include "gpu/RgbaPixelSpan.h"
 
 #include <cstddef>
 #include <cstdint>
-
-class SxImageRgbaBytes;
 
 /** Pixels read back from the GPU: width * height pixels, rowBytes apart, in
     the bytes' upload order (alpha, red, green, blue per pixel), row 0 first.
@@ -68,7 +67,7 @@ public:
     virtual void releasePixels();
     /** Reads the result straight into a buffer of the result's size; false
         (buffer unchanged) when the sizes differ or there is nothing to read. */
-    virtual bool readPixelsInto (SxImageRgbaBytes& buffer);
+    virtual bool readPixelsInto (RgbaPixelSpan buffer);
 
     /** The texture that targets read: the output texture, or the texture a
         multi-pass filter wrote last. Created when missing. */

@@ -3,14 +3,13 @@
 #include "gpu/GLDebugLog.h"
 #include "gpu/GPUImageOpenGLESContext.h"
 #include "gpu/GPUImageTexturePool.h"
-#include "imaging/SxImageRgbaBytes.h"
 
 bool GPUImageRawDataInput::uploadBytes (const uint8_t* bytes, int width, int height)
 {
     return upload (bytes, width, height, 0);
 }
 
-bool GPUImageRawDataInput::uploadRegion (const SxImageRgbaBytes& image, int left, int top, int width, int height)
+bool GPUImageRawDataInput::uploadRegion (ConstRgbaPixelSpan image, int left, int top, int width, int height)
 {
     if (image.isEmpty() || width <= 0 || height <= 0 || left < 0 || top < 0
         || width > image.width - left || height > image.height - top)
@@ -48,7 +47,7 @@ bool GPUImageRawDataInput::upload (const uint8_t* bytes, int width, int height, 
     return true;
 }
 
-bool GPUImageRawDataInput::uploadImage (const SxImageRgbaBytes& image)
+bool GPUImageRawDataInput::uploadImage (ConstRgbaPixelSpan image)
 {
     return ! image.isEmpty() && uploadBytes (image.data, image.width, image.height);
 }

@@ -2,8 +2,6 @@
 
 #include "gpu/GPUImageOutput.h"
 
-class SxImageRgbaBytes;
-
 /** The source of a chain: uploads CPU pixels into its output texture as they
     lie in memory (alpha, red, green, blue per pixel, so the texture's r, g, b,
     a hold alpha, red, green, blue) and pushes the frame to its targets. */
@@ -14,12 +12,12 @@ public:
         padding. False (nothing uploaded) for a null pointer or a size that is
         not positive or exceeds the GPU's texture limit. */
     bool uploadBytes (const uint8_t* bytes, int width, int height);
-    /** uploadBytes with the buffer's pixels and size. */
-    bool uploadImage (const SxImageRgbaBytes& image);
+    /** uploadBytes with the span's pixels and size. */
+    bool uploadImage (ConstRgbaPixelSpan image);
     /** Uploads the width by height block of image whose top left pixel is
         (left, top), straight from the image's rows (no copy of the block).
         False (nothing uploaded) when the block is empty or not inside the image. */
-    bool uploadRegion (const SxImageRgbaBytes& image, int left, int top, int width, int height);
+    bool uploadRegion (ConstRgbaPixelSpan image, int left, int top, int width, int height);
 
     /** Tells every target the uploaded size at its index, then that a frame is ready. */
     void pushFrame();

@@ -94,7 +94,7 @@ void copyInnerTile (GPUImageOutput& tail, const GpuTile& tile, SxImageRgbaBytes&
 
 void readBack (GPUImageOutput& tail, const GpuTile& tile, SxImageRgbaBytes& result)
 {
-    if (tile.tileCount == 1 && tail.readPixelsInto (result))
+    if (tile.tileCount == 1 && tail.readPixelsInto (result.span()))
         return;
 
     if (! readInnerTile (tail, tile, result))
@@ -115,7 +115,7 @@ void runTile (const SxImageRgbaBytes& input, const GpuTile& tile, const GpuChain
     GPUImageRawDataInput upload;
     upload.connectTarget (chain.head());
 
-    if (upload.uploadRegion (input, tile.outer.left, tile.outer.top, tile.outer.width(), tile.outer.height()))
+    if (upload.uploadRegion (input.span(), tile.outer.left, tile.outer.top, tile.outer.width(), tile.outer.height()))
     {
         upload.pushFrame();
         readBack (*chain.tail(), tile, result);

@@ -42,7 +42,7 @@ StrokePassSession::StrokePassSession (const SxImageRgbaBytes* source, const SxIm
 
     runTiledInto (smoothed.get(), source, [&] (GpuFilterChain& chain, const GpuTile& tile)
     {
-        chain.append (cachedFilter<GPUImageAnisotropicSmooth> (true))->setUp (fieldFor (chain, orientation, tile), flowLength, scale);
+        chain.append (cachedFilter<GPUImageAnisotropicSmooth> (true))->setUp (spanOf (fieldFor (chain, orientation, tile)), flowLength, scale);
     },
     largestTile, 2.1 * flowReach);
 }

@@ -1,6 +1,6 @@
 #include "imaging/SxImageAlphaByte.h"
 
-#include "presets/PixelBlobCodec.h"
+#include "imaging/PixelBlobCodec.h"
 
 #include <cstdlib>
 
@@ -40,12 +40,12 @@ void SxImageAlphaByte::toJuceImage (juce::Image& image) const
     }
 }
 
-bool SxImageAlphaByte::writeToProperties (SxPropertySet& set, const juce::String& prefix, bool plain) const
+bool SxImageAlphaByte::writeToProperties (juce::PropertySet& set, const juce::String& prefix, bool plain) const
 {
     return PixelBlobCodec::writeToProperties (set, prefix, plain, data, width, height, 1);
 }
 
-SxImageAlphaByte* SxImageAlphaByte::createFromProperties (const SxPropertySet& set, const juce::String& prefix, bool plain)
+SxImageAlphaByte* SxImageAlphaByte::createFromProperties (const juce::PropertySet& set, const juce::String& prefix, bool plain)
 {
     // Single-byte samples have no order to restore, so the swap flag is ignored.
     PixelBlobCodec::Decoded decoded;

@@ -25,6 +25,6 @@ public:
     /** An opaque grey JUCE ARGB image of the mask values. */
     void toJuceImage (juce::Image& image) const;
 
-    bool writeToProperties (SxPropertySet& set, const juce::String& prefix, bool plain) const override;
-    static SxImageAlphaByte* createFromProperties (const SxPropertySet& set, const juce::String& prefix, bool plain);
+    bool writeToProperties (juce::PropertySet& set, const juce::String& prefix, bool plain) const override;
+    static SxImageAlphaByte* createFromProperties (const juce::PropertySet& set, const juce::String& prefix, bool plain);
 };

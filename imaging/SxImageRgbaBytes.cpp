@@ -4,8 +4,7 @@
 #include "imaging/SxImageAlphaByte.h"
 #include "platform/AppFolders.h"
 #include "platform/DecodedImage.h"
-#include "presets/ReaderLimits.h"
-#include "presets/SxPropertySet.h"
+#include "platform/ReaderLimits.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -189,7 +188,7 @@ void SxImageRgbaBytes::fromAlphaByte (const SxImageAlphaByte& mask)
     }
 }
 
-bool SxImageRgbaBytes::writeToProperties (SxPropertySet& set, const juce::String& prefix, bool plain) const
+bool SxImageRgbaBytes::writeToProperties (juce::PropertySet& set, const juce::String& prefix, bool plain) const
 {
     return PixelBlobCodec::writeToProperties (set, prefix, plain, data, width, height, 4);
 }
@@ -204,7 +203,7 @@ SxImageRgbaBytes* SxImageRgbaBytes::adoptDecoded (PixelBlobCodec::Decoded& decod
     return image;
 }
 
-SxImageRgbaBytes* SxImageRgbaBytes::createFromProperties (const SxPropertySet& set, const juce::String& prefix, bool plain)
+SxImageRgbaBytes* SxImageRgbaBytes::createFromProperties (const juce::PropertySet& set, const juce::String& prefix, bool plain)
 {
     PixelBlobCodec::Decoded decoded;
     if (! PixelBlobCodec::readFromProperties (set, prefix, plain, 4, decoded))

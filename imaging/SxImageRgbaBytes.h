@@ -1,7 +1,8 @@
 #pragma once
 
+#include "gpu/RgbaPixelSpan.h"
 #include "imaging/SxSmartPtr.h"
-#include "presets/PixelBlobCodec.h"
+#include "imaging/PixelBlobCodec.h"
 
 #include <juce_graphics/juce_graphics.h>
 
@@ -45,6 +46,9 @@ public:
     /** Unchecked. */
     void setPixel (uint32_t word, int x, int y);
     juce::Rectangle<int> getBounds() const { return { 0, 0, width, height }; }
+    /** The pixels as the GPU filters take them (not owned). */
+    RgbaPixelSpan span() { return { data, width, height }; }
+    ConstRgbaPixelSpan span() const { return { data, width, height }; }
     /** Same size: one block copy; otherwise the top-left aligned common area. */
     void copyPixelsFrom (const SxImageRgbaBytes& other);
 
@@ -59,8 +63,8 @@ public:
     /** Straight-alpha RGBA8 rows for the image writers. */
     quillet::platform::DecodedImage toDecodedImage() const;
 
-    bool writeToProperties (SxPropertySet& set, const juce::String& prefix, bool plain) const override;
-    static SxImageRgbaBytes* createFromProperties (const SxPropertySet& set, const juce::String& prefix, bool plain);
+    bool writeToProperties (juce::PropertySet& set, const juce::String& prefix, bool plain) const override;
+    static SxImageRgbaBytes* createFromProperties (const juce::PropertySet& set, const juce::String& prefix, bool plain);
     /** Reads an "IMAG" stream record (tag, byte count, compressed blob) or,
         without the tag, a compressed blob straight from the stream. Null for
         a refused size or a byte count larger than what the stream holds. */
@@ -91,3 +95,9 @@ private:
 };
 
 void deleteRawFile (const juce::String& fileName);
+
+/** The buffer's pixels, or an empty span for no buffer. */
+inline ConstRgbaPixelSpan spanOf (const SxImageRgbaBytes* image)
+{
+    return image != nullptr ? image->span() : ConstRgbaPixelSpan {};
+}

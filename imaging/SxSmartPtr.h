@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-class SxPropertySet;
-namespace juce { class String; }
+namespace juce { class PropertySet; class String; }
 
 /** Intrusive reference count shared by the pixel buffers. A new object starts
     with a count of 1; release() deletes the object when that last reference
@@ -28,9 +27,10 @@ public:
 
     int32_t getReferenceCount() const { return referenceCount; }
 
-    /** Writes this buffer into a property set under keys made from prefix.
+    /** Writes this buffer into a property set (the program's SxPropertySet
+        is one) under keys made from prefix.
         Returns false when the buffer cannot be carried by the chosen form. */
-    virtual bool writeToProperties (SxPropertySet& set, const juce::String& prefix, bool plain) const = 0;
+    virtual bool writeToProperties (juce::PropertySet& set, const juce::String& prefix, bool plain) const = 0;
 
 private:
     int32_t referenceCount = 1;

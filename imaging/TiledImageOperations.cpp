@@ -230,7 +230,7 @@ void lightenCombine (SxImageRgbaBytes* image, const SxImageRgbaBytes* other, flo
     {
         auto* lighten = chain.append (cachedFilter<GPUImageLightenMode>());
         lighten->prepare();
-        lighten->setSecondImage (secondImageFor (chain, other, tile));
+        lighten->setSecondImage (spanOf (secondImageFor (chain, other, tile)));
         lighten->setStrength (mix);
     },
     largestTile, 0.0);

@@ -1,8 +1,8 @@
 #include "presets/ProjectFile.h"
 
 #include "imaging/SxImageRgbaBytes.h"
-#include "presets/PixelBlobCodec.h"
-#include "presets/ReaderLimits.h"
+#include "imaging/PixelBlobCodec.h"
+#include "platform/ReaderLimits.h"
 #include "presets/SxSettingsFile.h"
 #include "presets/XmlText.h"
 #include "presets/ZeroTerminatedReader.h"

@@ -1,6 +1,6 @@
 #include "presets/XmlText.h"
 
-#include "presets/ReaderLimits.h"
+#include "platform/ReaderLimits.h"
 
 #include <cstring>
 

@@ -1,6 +1,6 @@
 #include "presets/ZeroTerminatedReader.h"
 
-#include "presets/ReaderLimits.h"
+#include "platform/ReaderLimits.h"
 #include "presets/Utf8Text.h"
 
 #include <cstdlib>

@@ -3,11 +3,10 @@
 // (1500 pixels: 1.46) and of a 12 MP photo (4000 pixels: 3.91).
 
 #include "gpu/GPUImageAnisotropicSmooth.h"
-#include "imaging/SxImageRgbaBytes.h"
 
 #include "OrientationBenchSupport.h"
 
-#include <memory>
+#include <vector>
 
 namespace
 {
@@ -15,18 +14,18 @@ using quillet::bench::runTileBenchmark;
 using quillet::bench::tileSize;
 
 /** A half-size field of ring tangents, encoded as the orientation filters store it. */
-const SxImageRgbaBytes& ringField()
+ConstRgbaPixelSpan ringField()
 {
-    static const std::unique_ptr<SxImageRgbaBytes> field = []
+    constexpr int size = tileSize / 2;
+    static const std::vector<uint8_t> field = []
     {
-        const int size = tileSize / 2;
-        auto image = std::make_unique<SxImageRgbaBytes> (size, size);
+        std::vector<uint8_t> image ((size_t) size * size * 4);
 
         for (int y = 0; y < size; ++y)
             for (int x = 0; x < size; ++x)
             {
                 const double theta = std::atan2 (y - 550.0, x - 450.0) + 1.5707963;
-                uint8_t* p = image->getLine (y) + x * 4;
+                uint8_t* p = image.data() + ((size_t) y * size + (size_t) x) * 4;
                 p[0] = 255;
                 p[1] = (uint8_t) std::lround (127.5 + 127.5 * std::cos (2 * theta));
                 p[2] = (uint8_t) std::lround (127.5 + 127.5 * std::sin (2 * theta));
@@ -35,7 +34,7 @@ const SxImageRgbaBytes& ringField()
 
         return image;
     }();
-    return *field;
+    return { field.data(), size, size };
 }
 
 /** Arguments: flow length, document scale in hundredths. */
@@ -48,7 +47,7 @@ void BM_AnisotropicSmooth (benchmark::State& state)
         auto* filter = new GPUImageAnisotropicSmooth();
         filter->setUsesProgramCache (true);
         filter->setVerifiesCachedSource (true);
-        filter->setUp (&ringField(), flowLength, scale);
+        filter->setUp (ringField(), flowLength, scale);
         return filter;
     });
 }

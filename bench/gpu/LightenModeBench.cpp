@@ -1,22 +1,22 @@
 // The lighten merge of two 2000 x 2000 tiles (the second uploaded per render).
 
 #include "gpu/GPUImageLightenMode.h"
-#include "imaging/SxImageRgbaBytes.h"
 
 #include "OrientationBenchSupport.h"
 
-#include <memory>
+#include <cstring>
+#include <vector>
 
 namespace
 {
 void BM_LightenMode (benchmark::State& state)
 {
     // The tile shifted by one pixel, so that both inputs differ.
-    static const std::unique_ptr<SxImageRgbaBytes> other = []
+    static const std::vector<uint8_t> other = []
     {
-        auto image = std::make_unique<SxImageRgbaBytes> (quillet::bench::tileSize, quillet::bench::tileSize);
         const auto& pixels = quillet::bench::benchTile();
-        std::memcpy (image->data, pixels.data() + 4, pixels.size() - 4);
+        std::vector<uint8_t> image (pixels.size());
+        std::memcpy (image.data(), pixels.data() + 4, pixels.size() - 4);
         return image;
     }();
 
@@ -25,7 +25,7 @@ void BM_LightenMode (benchmark::State& state)
         auto* filter = new GPUImageLightenMode();
         filter->setUsesProgramCache (true);
         filter->prepare();
-        filter->setSecondImage (other.get());
+        filter->setSecondImage ({ other.data(), quillet::bench::tileSize, quillet::bench::tileSize });
         filter->setStrength (1.0f);
         return filter;
     });

@@ -42,7 +42,7 @@ GPUImageOutput* stageFilter (Stage stage, const EffectValues& v, const SxImageRg
             auto* smooth = new GPUImageAnisotropicSmooth();
             smooth->setUsesProgramCache (true);
             smooth->setVerifiesCachedSource (true);
-            smooth->setUp (field, v.flowLength, v.scale);
+            smooth->setUp (spanOf (field), v.flowLength, v.scale);
             return smooth;
         }
         case streak:

@@ -4,7 +4,7 @@
 // refused before anything is allocated or copied.
 #include "app/HostExchangeFormat.h"
 
-#include "presets/ReaderLimits.h"
+#include "platform/ReaderLimits.h"
 
 #include <gtest/gtest.h>
 

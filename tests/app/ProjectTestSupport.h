@@ -11,7 +11,7 @@
 #include "layers/LayerManager.h"
 #include "platform/ImageEncoder.h"
 #include "presets/ProjectFile.h"
-#include "presets/ReaderLimits.h"
+#include "platform/ReaderLimits.h"
 #include "presets/SxSettingsFile.h"
 #include "tests/app/MainWindowTestSupport.h"
 #include <gtest/gtest.h>

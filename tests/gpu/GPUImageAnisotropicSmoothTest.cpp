@@ -1,5 +1,4 @@
 #include "gpu/GPUImageAnisotropicSmooth.h"
-#include "imaging/SxImageRgbaBytes.h"
 
 #include "OrientationTestSupport.h"
 
@@ -13,13 +12,13 @@ class GPUImageAnisotropicSmoothTest : public GpuTest {};
 
 /** Runs the smoothing of pixels along field (fieldWidth x fieldHeight) and reads the result back. */
 std::vector<uint8_t> smoothAlong (const std::vector<uint8_t>& pixels, int width, int height,
-                                  const SxImageRgbaBytes& field, float flowLength, float scale)
+                                  ConstRgbaPixelSpan field, float flowLength, float scale)
 {
     GPUImageRawDataInput input;
     auto* smooth = new GPUImageAnisotropicSmooth();
     smooth->setUsesProgramCache (true);
     smooth->setVerifiesCachedSource (true);
-    EXPECT_TRUE (smooth->setUp (&field, flowLength, scale));
+    EXPECT_TRUE (smooth->setUp (field, flowLength, scale));
     input.connectTarget (smooth);
     EXPECT_TRUE (input.uploadBytes (pixels.data(), width, height));
     input.pushFrame();
@@ -59,11 +58,11 @@ TEST (GPUImageAnisotropicSmoothText, LengthAndScaleAreWrittenInTheirFormatsAndLi
 
 TEST_F (GPUImageAnisotropicSmoothTest, SetUpWritesTheNumbersIntoTheProgramText)
 {
-    SxImageRgbaBytes field (2, 2);
+    const std::vector<uint8_t> field (2 * 2 * 4);
     GPUImageAnisotropicSmooth smooth;
     smooth.setUsesProgramCache (true);
     smooth.setVerifiesCachedSource (true);
-    ASSERT_TRUE (smooth.setUp (&field, 7.9f, 0.5f));
+    ASSERT_TRUE (smooth.setUp ({ field.data(), 2, 2 }, 7.9f, 0.5f));
 
     const juce::String& source = smooth.getFragmentSource();
     EXPECT_TRUE (source.contains ("const int flowSteps = 7;"));
@@ -81,16 +80,16 @@ TEST_F (GPUImageAnisotropicSmoothTest, AHalfSizeFieldIsSampledOverTheWholeInput)
     constexpr int size = 64, half = size / 2;
     const auto stripes = greyImage (size, size, [] (int x, int) { return x % 2 == 0 ? 0.0 : 255.0; });
 
-    SxImageRgbaBytes field (half, half);
+    std::vector<uint8_t> field ((size_t) half * half * 4);
 
     for (int y = 0; y < half; ++y)
         for (int x = 0; x < half; ++x)
         {
             const auto pixel = fieldPixel (x < half / 2 ? 0.0 : pi * 0.5);
-            std::copy (pixel.begin(), pixel.end(), field.getLine (y) + x * 4);
+            std::copy (pixel.begin(), pixel.end(), field.data() + ((size_t) y * half + (size_t) x) * 4);
         }
 
-    const auto result = smoothAlong (stripes, size, size, field, 6.0f, 1.0f);
+    const auto result = smoothAlong (stripes, size, size, { field.data(), half, half }, 6.0f, 1.0f);
     ASSERT_EQ (result.size(), stripes.size());
 
     for (int x = 2; x < size - 2; ++x)
@@ -119,9 +118,7 @@ TEST_F (GPUImageAnisotropicSmoothTest, NoiseAlongAStraightEdgeIsHalvedAndTheStep
 
     const auto fieldBytes = orientationField (noisy, size, size, 1.0f, 2);
     ASSERT_FALSE (fieldBytes.empty());
-    SxImageRgbaBytes field (size, size);
-    std::copy (fieldBytes.begin(), fieldBytes.end(), field.data);
-    const auto result = smoothAlong (noisy, size, size, field, 10.0f, 1.0f);
+    const auto result = smoothAlong (noisy, size, size, { fieldBytes.data(), size, size }, 10.0f, 1.0f);
     ASSERT_EQ (result.size(), noisy.size());
 
     auto level = [] (const std::vector<uint8_t>& pixels, int x, int y) { return (double) pixels[((size_t) y * size + (size_t) x) * 4 + 1]; };

@@ -1,6 +1,5 @@
 #include "gpu/GPUImageMultiPassTextureSamplingFilter.h"
 #include "gpu/GPUImageTwoPassTextureSamplingFilter.h"
-#include "imaging/SxImageRgbaBytes.h"
 
 #include "GpuTestSupport.h"
 
@@ -49,9 +48,9 @@ TEST_F (GPUImageFilterTest, PassThroughReturnsTheUploadedBytesInTheSameRowOrder)
 
         EXPECT_EQ (readBack (filter), pixels) << width << " x " << height;
 
-        SxImageRgbaBytes buffer (width, height);
-        ASSERT_TRUE (filter.readPixelsInto (buffer));
-        EXPECT_TRUE (std::equal (pixels.begin(), pixels.end(), buffer.data));
+        std::vector<uint8_t> buffer (pixels.size());
+        ASSERT_TRUE (filter.readPixelsInto ({ buffer.data(), width, height }));
+        EXPECT_EQ (buffer, pixels);
     }
 }
 
@@ -64,11 +63,11 @@ TEST_F (GPUImageFilterTest, ReadPixelsIntoRefusesABufferOfAnotherSize)
     chain.input.connectTarget (&filter);
     chain.run (pixels, 4, 3);
 
-    SxImageRgbaBytes wrongSize (3, 4);
-    SxImageRgbaBytes empty;
-    EXPECT_FALSE (filter.readPixelsInto (wrongSize));
-    EXPECT_FALSE (filter.readPixelsInto (empty));
-    EXPECT_TRUE (std::all_of (wrongSize.data, wrongSize.data + wrongSize.byteCount(), [] (uint8_t b) { return b == 0; }));
+    std::vector<uint8_t> wrongSize (3 * 4 * 4);
+    EXPECT_FALSE (filter.readPixelsInto ({ wrongSize.data(), 3, 4 }));
+    EXPECT_FALSE (filter.readPixelsInto ({}));
+    EXPECT_FALSE (filter.readPixelsInto ({ wrongSize.data(), 0, 4 }));
+    EXPECT_TRUE (std::all_of (wrongSize.begin(), wrongSize.end(), [] (uint8_t b) { return b == 0; }));
 }
 
 TEST_F (GPUImageFilterTest, AnEmptyInputRendersAndReadsNothing)

@@ -1,5 +1,4 @@
 #include "gpu/GPUImageLightenMode.h"
-#include "imaging/SxImageRgbaBytes.h"
 
 #include "GpuTestSupport.h"
 
@@ -9,22 +8,18 @@ namespace
 {
 class GPUImageLightenModeTest : public GpuTest {};
 
-std::vector<uint8_t> lighten (const std::vector<uint8_t>& base, int width, int height, const SxImageRgbaBytes& overlay,
+std::vector<uint8_t> lighten (const std::vector<uint8_t>& base, int width, int height, ConstRgbaPixelSpan overlay,
                               float strength)
 {
     auto* blend = new GPUImageLightenMode();
     blend->setUsesProgramCache (true);
     blend->prepare();
-    blend->setSecondImage (&overlay);
+    blend->setSecondImage (overlay);
     blend->setStrength (strength);
     return renderThrough (blend, base, width, height);
 }
 
-void fillSolid (SxImageRgbaBytes& image, std::array<uint8_t, 4> argb)
-{
-    const auto pixels = solidPixels (image.width, image.height, argb);
-    std::copy (pixels.begin(), pixels.end(), image.data);
-}
+
 } // namespace
 
 TEST_F (GPUImageLightenModeTest, TakesTheLighterChannelsAndTheOverlayAlpha)
@@ -40,9 +35,8 @@ TEST_F (GPUImageLightenModeTest, TakesTheLighterChannelsAndTheOverlayAlpha)
 
     for (const auto& c : cases)
     {
-        SxImageRgbaBytes overlay (4, 4);
-        fillSolid (overlay, c.overlay);
-        const auto result = lighten (solidPixels (4, 4, c.base), 4, 4, overlay, c.strength);
+        const auto overlay = solidPixels (4, 4, c.overlay);
+        const auto result = lighten (solidPixels (4, 4, c.base), 4, 4, { overlay.data(), 4, 4 }, c.strength);
         ASSERT_EQ (result.size(), 64u);
         EXPECT_TRUE (closeBytes (result, 0, c.expected)) << c.what;
         EXPECT_TRUE (closeBytes (result, 60, c.expected)) << c.what;
@@ -52,11 +46,9 @@ TEST_F (GPUImageLightenModeTest, TakesTheLighterChannelsAndTheOverlayAlpha)
 TEST_F (GPUImageLightenModeTest, ASmallerOverlayIsStretchedOverTheInput)
 {
     // A 2 x 1 overlay, white on the left, black on the right, over an 8 x 4 grey input.
-    SxImageRgbaBytes overlay (2, 1);
-    const uint8_t overlayBytes[] = { 255, 255, 255, 255, 255, 0, 0, 0 };
-    std::copy (std::begin (overlayBytes), std::end (overlayBytes), overlay.data);
+    const uint8_t overlay[] = { 255, 255, 255, 255, 255, 0, 0, 0 };
 
-    const auto result = lighten (solidPixels (8, 4, { 255, 100, 100, 100 }), 8, 4, overlay, 1.0f);
+    const auto result = lighten (solidPixels (8, 4, { 255, 100, 100, 100 }), 8, 4, { overlay, 2, 1 }, 1.0f);
     ASSERT_EQ (result.size(), 128u);
     EXPECT_TRUE (closeBytes (result, 0, { 255, 255, 255, 255 })) << "left edge reads the left overlay pixel";
     EXPECT_TRUE (closeBytes (result, 7 * 4, { 255, 100, 100, 100 })) << "right edge reads the right overlay pixel";
@@ -72,10 +64,9 @@ TEST_F (GPUImageLightenModeTest, StrengthIsRecordedAndTheSecondTextureFreedWithT
     ASSERT_EQ (blend.storedUniforms().floats().size(), 1u);
     EXPECT_FLOAT_EQ (blend.storedUniforms().floats()[0].second, 0.25f);
 
-    SxImageRgbaBytes overlay (2, 2);
-    fillSolid (overlay, { 255, 1, 2, 3 });
+    const auto overlay = solidPixels (2, 2, { 255, 1, 2, 3 });
     GPUImageRawDataInput input;
-    blend.setSecondImage (&overlay);
+    blend.setSecondImage ({ overlay.data(), 2, 2 });
     input.connectTarget (&blend);
     ASSERT_TRUE (input.uploadBytes (solidPixels (2, 2, { 255, 0, 0, 0 }).data(), 2, 2));
     input.pushFrame();

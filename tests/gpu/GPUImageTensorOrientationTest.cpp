@@ -1,5 +1,3 @@
-#include "imaging/SxImageRgbaBytes.h"
-
 #include "OrientationTestSupport.h"
 
 using namespace quillet::test;

@@ -1,5 +1,4 @@
 #include "gpu/GPUImageTexturePool.h"
-#include "imaging/SxImageRgbaBytes.h"
 
 #include "GpuTestSupport.h"
 
@@ -89,9 +88,8 @@ TEST_F (GPUImageTexturePoolTest, RecycledTexturesRenderLikeFreshOnes)
 TEST_F (GPUImageTexturePoolTest, UploadRegionTakesTheBlockStraightFromTheRows)
 {
     constexpr int width = 7, height = 5;
-    SxImageRgbaBytes image (width, height);
     const auto pixels = randomPixels (width, height, 11);
-    std::copy (pixels.begin(), pixels.end(), image.data);
+    const ConstRgbaPixelSpan image { pixels.data(), width, height };
 
     struct Case { int left, top, width, height; bool accepted; };
     const Case cases[] = {

@@ -2,9 +2,9 @@
 // anything damaged is refused before a document could be touched, and a save
 // that cannot be completed leaves the previous file as it was.
 #include "imaging/SxImageRgbaBytes.h"
-#include "presets/PixelBlobCodec.h"
+#include "imaging/PixelBlobCodec.h"
 #include "presets/ProjectFile.h"
-#include "presets/ReaderLimits.h"
+#include "platform/ReaderLimits.h"
 #include "presets/SxSettingsFile.h"
 #include "tests/common/TestEnvironment.h"
 

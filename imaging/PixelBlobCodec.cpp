@@ -1,8 +1,7 @@
-#include "presets/PixelBlobCodec.h"
+#include "imaging/PixelBlobCodec.h"
 
-#include "presets/JuceBase64.h"
-#include "presets/ReaderLimits.h"
-#include "presets/SxPropertySet.h"
+#include "platform/JuceBase64.h"
+#include "platform/ReaderLimits.h"
 
 #include <algorithm>
 
@@ -130,7 +129,7 @@ void PixelBlobCodec::reversePixelBytes (uint8_t* pixels, size_t numPixels)
     }
 }
 
-bool PixelBlobCodec::writeToProperties (SxPropertySet& set, const juce::String& prefix, bool plain,
+bool PixelBlobCodec::writeToProperties (juce::PropertySet& set, const juce::String& prefix, bool plain,
                                         const uint8_t* pixels, int width, int height, int bytesPerPixel)
 {
     const int64_t numBytes = checkedByteCount (width, height, bytesPerPixel);
@@ -139,20 +138,21 @@ bool PixelBlobCodec::writeToProperties (SxPropertySet& set, const juce::String& 
 
     if (plain)
     {
-        set.setDouble (key (prefix, "_width"), (float) width);
-        set.setDouble (key (prefix, "_height"), (float) height);
-        set.setText (key (prefix, "_data"), JuceBase64::encode (pixels, (size_t) numBytes));
+        // Numbers as the property set's number setter stores them: the double of a float.
+        set.setValue (key (prefix, "_width"), (double) (float) width);
+        set.setValue (key (prefix, "_height"), (double) (float) height);
+        set.setValue (key (prefix, "_data"), JuceBase64::encode (pixels, (size_t) numBytes));
         return true;
     }
 
     const auto blob = compress (pixels, width, height, bytesPerPixel);
     if (blob.isEmpty())
         return false;
-    set.setText (key (prefix, "_data"), JuceBase64::encode (blob));
+    set.setValue (key (prefix, "_data"), JuceBase64::encode (blob));
     return true;
 }
 
-bool PixelBlobCodec::readFromProperties (const SxPropertySet& set, const juce::String& prefix, bool plain,
+bool PixelBlobCodec::readFromProperties (const juce::PropertySet& set, const juce::String& prefix, bool plain,
                                          int bytesPerPixel, Decoded& out)
 {
     out = {};

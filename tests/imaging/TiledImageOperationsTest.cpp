@@ -6,7 +6,7 @@
 #include "imaging/SxImageRgbaBytes.h"
 #include "imaging/TiledImageOperations.h"
 
-#include "GpuTestSupport.h"
+#include "tests/gpu/GpuTestSupport.h"
 
 #include <cmath>
 #include <functional>
@@ -288,7 +288,7 @@ TEST_F (TiledImageOperationsTest, LightenCombineOfOpaqueImagesGivesTheShadersByt
         {
             auto* lighten = chain.append (new GPUImageLightenMode());
             lighten->prepare();
-            lighten->setSecondImage (other.get());
+            lighten->setSecondImage (spanOf (other.get()));
             lighten->setStrength (c.mix);
         },
         2000, 0.0);

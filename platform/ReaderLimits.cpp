@@ -1,4 +1,4 @@
-#include "presets/ReaderLimits.h"
+#include "platform/ReaderLimits.h"
 
 #include <atomic>
 

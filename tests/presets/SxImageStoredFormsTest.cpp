@@ -1,7 +1,7 @@
 #include "imaging/SxImageAlphaByte.h"
 #include "imaging/SxImageRgbaBytes.h"
-#include "presets/JuceBase64.h"
-#include "presets/ReaderLimits.h"
+#include "platform/JuceBase64.h"
+#include "platform/ReaderLimits.h"
 #include "presets/SxPropertySet.h"
 
 #include <gtest/gtest.h>

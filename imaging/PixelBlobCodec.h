@@ -5,8 +5,6 @@
 #include <cstdlib>
 #include <memory>
 
-class SxPropertySet;
-
 /** The stored forms shared by the colour buffers (4 bytes a pixel) and the
     masks (1 byte a pixel): the property form, plain or compressed, and the
     decompressed header-plus-pixels layout that the "IMAG" stream record also
@@ -39,11 +37,11 @@ public:
     /** Writes the property form under prefix + "_data" (and "_width",
         "_height" when plain). False, with nothing written, for an empty
         buffer or one whose sides the compressed form cannot carry. */
-    static bool writeToProperties (SxPropertySet& set, const juce::String& prefix, bool plain,
+    static bool writeToProperties (juce::PropertySet& set, const juce::String& prefix, bool plain,
                                    const uint8_t* pixels, int width, int height, int bytesPerPixel);
     /** Reads the property form; false when the data is missing, empty,
         malformed or of a refused size. */
-    static bool readFromProperties (const SxPropertySet& set, const juce::String& prefix, bool plain,
+    static bool readFromProperties (const juce::PropertySet& set, const juce::String& prefix, bool plain,
                                     int bytesPerPixel, Decoded& out);
 
     /** The zlib-compressed blob: flag byte 0, 16-bit width and height, pixels.

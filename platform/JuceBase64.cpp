@@ -1,4 +1,4 @@
-#include "presets/JuceBase64.h"
+#include "platform/JuceBase64.h"
 
 #include <array>
 

@@ -1,0 +1,3 @@
+#pragma once
+#include "platform/EglContext.h"
+#include "gpu/Filter.h"

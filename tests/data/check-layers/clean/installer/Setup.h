@@ -1,0 +1,3 @@
+#pragma once
+#include "ui/Button.h"
+#include "platform/EglContext.h"

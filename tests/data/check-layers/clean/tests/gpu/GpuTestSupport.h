@@ -1,0 +1,2 @@
+#pragma once
+#include "gpu/Filter.h"
