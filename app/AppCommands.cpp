@@ -142,4 +142,22 @@ std::vector<std::vector<juce::CommandID>> menuGroups (int menuIndex)
         default: return {};
     }
 }
+
+juce::PopupMenu buildMenu (juce::ApplicationCommandManager& manager, const std::vector<std::vector<juce::CommandID>>& groups)
+{
+    juce::PopupMenu menu;
+    for (const auto& group : groups)
+    {
+        juce::PopupMenu section;
+        for (auto id : group)
+            section.addCommandItem (&manager, id);
+        if (section.getNumItems() == 0)
+            continue;
+        if (menu.getNumItems() > 0)
+            menu.addSeparator();
+        for (juce::PopupMenu::MenuItemIterator items (section); items.next();)
+            menu.addItem (juce::PopupMenu::Item (items.getItem()));
+    }
+    return menu;
+}
 } // namespace quillet::app::commands

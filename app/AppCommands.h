@@ -74,4 +74,7 @@ juce::String applyDescription (int hostKind);
     by their own ids. */
 juce::StringArray menuNames();
 std::vector<std::vector<juce::CommandID>> menuGroups (int menuIndex);
+/** The menu of those groups, separated; commands nobody has registered are
+    left out, and a group left empty that way gets no separator. */
+juce::PopupMenu buildMenu (juce::ApplicationCommandManager& manager, const std::vector<std::vector<juce::CommandID>>& groups);
 } // namespace quillet::app::commands

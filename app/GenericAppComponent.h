@@ -2,22 +2,26 @@
 
 #include "app/AppCommands.h"
 #include "app/CropFlow.h"
-#include "app/PhotoInput.h"
-#include "app/OpenRequestQueue.h"
+#include "app/DocumentFlow.h"
+#include "app/DocumentState.h"
+#include "app/EffectFlow.h"
+#include "app/HostSession.h"
 #include "app/ImageWriteQueue.h"
+#include "app/OpenRequestQueue.h"
+#include "app/PanelFlow.h"
+#include "app/PhotoInput.h"
 #include "app/RenderScheduler.h"
-#include "app/SxUndo.h"
+#include "app/ShareMenu.h"
+#include "app/ToolState.h"
 #include "app/UpdateCheck.h"
-#include "platform/HostExchangeLayout.h"
-#include "platform/ImageProperties.h"
 #include "layers/LayerCallback.h"
 #include "layers/LayerManagerCallback.h"
 #include "layers/tools/SxToolOwnerCallback.h"
+#include "platform/AppFolders.h"
+#include "platform/ImageProperties.h"
 #include "ui/ColorHistoryAddon.h"
 #include "ui/SxMainLookAndFeel.h"
-#include "ui/EaseComponentAnimator.h"
 #include "ui/SxModalHost.h"
-#include "ui/SxPopoverComboBox.h"
 #include "ui/SxPreferenceComponent.h"
 #include "QuilletVersion.h"
 
@@ -40,15 +44,6 @@ class OnlineExtras;
 class ProjectSaveFlow;
 }
 
-/** One group of effects the user picks from; this program has one. */
-struct EffectCategory
-{
-    juce::String name;
-    juce::Image icon;
-    /** Registered prototypes (the registry owns them). */
-    juce::Array<Layer*> effects;
-};
-
 /** The main window's content: the document, its settings, its commands and
     menus, and the operations the rest of the application shell calls. The
     product answers a fixed set of questions through the virtual getters. */
@@ -66,6 +61,8 @@ class GenericAppComponent : public juce::ImageComponent,
                             public ColorHistoryAddon,
                             private RenderSchedulerCallback,
                             private quillet::app::CropFlow::Owner,
+                            private quillet::app::HostSession::Owner,
+                            private quillet::app::ToolState::Owner,
                             public quillet::app::OpenRequestQueue::Target
 {
 public:
@@ -81,10 +78,10 @@ public:
     /** Ids of the host session's one-shot timers: the host picture loads
         325 ms after start-up; Photos' adjustment data 100 ms after the first
         preview. */
-    static constexpr int hostImageTimerId = 8300;
-    static constexpr int hostImageDelayMs = 325;
-    static constexpr int photosDataTimerId = 304;
-    static constexpr int photosDataDelayMs = 100;
+    static constexpr int hostImageTimerId = quillet::app::HostSession::hostImageTimerId;
+    static constexpr int hostImageDelayMs = quillet::app::HostSession::hostImageDelayMs;
+    static constexpr int photosDataTimerId = quillet::app::HostSession::photosDataTimerId;
+    static constexpr int photosDataDelayMs = quillet::app::HostSession::photosDataDelayMs;
     /** Id of the one-shot timer that runs the last start-up phase. */
     static constexpr int initialisationTimerId = 1000;
     /** This version packed as major * 65536 + minor * 256 + patch. */
@@ -134,13 +131,13 @@ public:
     virtual void registerEffects() {}
     /** Selects the first category of that name (ignoring case; position 0
         when none matches) and its effect at effectIndex. */
-    void selectCategory (const juce::String& name, int effectIndex, bool render);
+    void selectCategory (const juce::String& name, int effectIndex, bool render) { effects->selectCategory (name, effectIndex, render); }
     /** Makes the selected category's effect at index the stack's effect
         layer and shows its controls; nothing when it already is. */
-    void selectEffect (int index, bool render);
-    const juce::OwnedArray<EffectCategory>& getEffectCategories() const noexcept { return effectCategories; }
-    int getSelectedCategoryIndex() const noexcept { return selectedCategory; }
-    Layer* getCurrentEffect() const noexcept { return currentEffect; }
+    void selectEffect (int index, bool render) { effects->selectEffect (index, render); }
+    const juce::OwnedArray<EffectCategory>& getEffectCategories() const noexcept { return effects->getCategories(); }
+    int getSelectedCategoryIndex() const noexcept { return effects->getSelectedCategoryIndex(); }
+    Layer* getCurrentEffect() const noexcept { return effects->getCurrentEffect(); }
     LayerManager& getLayerManager() noexcept { return *layerManager; }
     GenericAppDocument* getDocument() const noexcept { return documentView.get(); }
     /** The window's bars, buttons and panels; null before createContent. */
@@ -149,52 +146,55 @@ public:
     // Documents.
     /** Opens a photo. It is read first: when it cannot be, an alert says
         why and the document stays as it was (false). */
-    virtual bool openImage (const juce::File& file, bool userAction);
+    virtual bool openImage (const juce::File& file, bool userAction) { return documentFlow->openImage (file, userAction); }
     /** The alert "Cannot Open Photo" naming the file and the reason. */
-    void showCannotOpen (const juce::File& file, const juce::String& reason);
+    void showCannotOpen (const juce::File& file, const juce::String& reason) { quillet::app::DocumentFlow::showCannotOpen (file, reason); }
     /** Running alone: the full-size render, the save panel, and the picture
         written in the background. */
-    virtual void saveOrApply();
+    virtual void saveOrApply() { isHostSession() ? applyToHost() : documentFlow->savePhoto(); }
     /** The full-size render sent to a printer chosen in the Print dialog. */
-    void print();
+    void print() { documentFlow->print(); }
     /** Where the save panel opens. */
-    juce::File getSaveFolder() const;
+    juce::File getSaveFolder() const { return document.getSaveFolder (useImageLocation); }
     ImageWriteQueue& getWriteQueue() noexcept { return *writeQueue; }
     /** The Get Photo chooser; the chosen photo opens. */
-    void getPhoto();
+    void getPhoto() { documentFlow->getPhoto(); }
     /** The chooser while it shows (tests), else null. */
-    juce::FileChooser* getPhotoChooser() const noexcept { return photoChooser.get(); }
+    juce::FileChooser* getPhotoChooser() const noexcept { return documentFlow->getPhotoChooser(); }
     /** Where the Get Photo chooser keeps its folder. */
-    juce::File getDefaultsFile() const;
-    const juce::File& getImageFile() const noexcept { return currentImageFile; }
-    const quillet::platform::ImageProperties& getPhotoProperties() const noexcept { return photoProperties; }
+    juce::File getDefaultsFile() const { return documentFlow->getDefaultsFile(); }
+    const juce::File& getImageFile() const noexcept { return document.getImageFile(); }
+    const quillet::platform::ImageProperties& getPhotoProperties() const noexcept { return document.getPhotoProperties(); }
+    quillet::app::DocumentState& getDocumentState() noexcept { return document; }
+    quillet::app::HostSession& getHostSession() noexcept { return hostSession; }
+    quillet::app::ToolState& getToolState() noexcept { return tools; }
     /** Settles unsaved changes (the save question), then reads the project
         and, only when all of it could be read, makes it the document. A file
         that cannot be read gives an alert; the document stays (false). */
     virtual bool openProject (const juce::File& file);
     /** The open-project panel (".nvp", ".nvr"); the chosen project opens. */
-    void showOpenProjectPanel();
+    void showOpenProjectPanel() { documentFlow->showOpenProjectPanel(); }
     /** The panel while it shows (tests), else null. */
-    juce::FileChooser* getProjectChooser() const noexcept { return projectChooser.get(); }
+    juce::FileChooser* getProjectChooser() const noexcept { return documentFlow->getProjectChooser(); }
     /** Saves in place when the document is a project, else asks where;
         continueAfterSave opens "NeedsToLoadImagePath" once that is done. */
     void saveProject (bool continueAfterSave);
     quillet::app::ProjectSaveFlow& getProjectSaveFlow() noexcept { return *projectSaveFlow; }
     /** Takes what a project holds from the document (message thread) and
         gives the work that writes it, run on the save window's thread. */
-    std::function<juce::Result()> prepareProjectWrite (const juce::File& target);
+    std::function<juce::Result()> prepareProjectWrite (const juce::File& target) { return documentFlow->prepareProjectWrite (target); }
 
-    // Undo: settings snapshots of the current effect (GenericAppComponentUndo.cpp).
-    virtual void pushUndo();
-    virtual void undo();
-    virtual void redo();
-    const SxUndo& getUndoStore() const noexcept { return undoStore; }
+    // Undo: settings snapshots of the current effect (EffectFlow).
+    virtual void pushUndo() { effects->pushUndo(); }
+    virtual void undo() { effects->undo(); }
+    virtual void redo() { effects->redo(); }
+    const SxUndo& getUndoStore() const noexcept { return effects->getUndoStore(); }
     /** Files handed over (a drop, the system's open request): the first
         photo among them opens; none gives the "Cannot Open Photo" alert. */
-    virtual void openFiles (const juce::StringArray& paths);
+    virtual void openFiles (const juce::StringArray& paths) { documentFlow->openFiles (paths); }
     // juce::FileDragAndDropTarget: photos dropped on the window open.
-    bool isInterestedInFileDrag (const juce::StringArray& files) override;
-    void filesDropped (const juce::StringArray& files, int, int) override;
+    bool isInterestedInFileDrag (const juce::StringArray& files) override { return documentFlow->isInterestedInFileDrag (files); }
+    void filesDropped (const juce::StringArray& files, int, int) override { documentFlow->filesDropped (files); }
 
     // Quitting and application events.
     /** Asks whether the program may quit now; sets quitRequested. */
@@ -214,19 +214,17 @@ public:
         window is up (GenericAppComponentOnline.cpp). */
     quillet::app::OnlineExtras* getOnlineExtras() const noexcept { return onlineExtras.get(); }
 
-    // Host sessions (GenericAppComponentHost.cpp).
+    // Host sessions (HostSession).
     /** kind 1 asks whether any host is there. */
-    bool isHostKind (int kind) const;
+    bool isHostKind (int kind) const { return hostSession.isHostKind (kind); }
     /** The host bridge of this session; null running alone. */
-    HostBridge* getHostBridge() const noexcept { return hostBridge.get(); }
+    HostBridge* getHostBridge() const noexcept { return hostSession.getBridge(); }
     /** A Photos session from now on: Apply rewrites the photo and its adjustment data. */
-    void enterPhotosMode();
-    /** Apply in a host: full-size result written back where the host waits
-        for it, then the program quits; a failed write is alerted and the
-        session goes on. */
-    void applyToHost();
+    void enterPhotosMode() { hostSession.enterPhotosMode(); }
+    /** Apply in a host (HostSession::apply). */
+    void applyToHost() { hostSession.apply(); }
     /** How a host session ends (tests replace it). */
-    std::function<void()> quitForHost;
+    std::function<void()>& quitForHost = hostSession.quitForHost;
 
     /** The command state the command table decides activation from. */
     quillet::app::commands::State getCommandState() const;
@@ -235,30 +233,33 @@ public:
     bool acceptsKeyInput() const;
     /** Shows both panels when either is hidden, else hides both. Ignored
         while either panel is still moving. */
-    void togglePanels();
+    void togglePanels() { panels->toggle(); }
     /** The save button's list: saving, presets, the maker's pages, support. */
     void showSharePopover();
-    SxPopoverComboBox* getSharePopover() const noexcept { return sharePopover.get(); }
+    SxPopoverComboBox* getSharePopover() const noexcept { return shareMenu != nullptr ? shareMenu->getPopover() : nullptr; }
     /** The user preset folder, created private when missing, in the file browser. */
     void revealPresetFolder();
     /** A mail to the maker's support address with the product and system named. */
     void emailSupport();
     /** Picks an effect of the category at random, shuffles every layer and renders. */
-    void randomizeEffect();
+    void randomizeEffect() { effects->randomize(); }
 
     /** "aboutBox", closed by the next click outside it. */
-    void showAbout();
+    void showAbout() { panels->showAbout(); }
     /** Drops the preferences in from above; nothing while they show. */
-    void openPreferences();
-    SxPreferenceComponent* getPreferences() const noexcept { return preferences.get(); }
+    void openPreferences() { panels->openPreferences(); }
+    SxPreferenceComponent* getPreferences() const noexcept { return panels->getPreferences(); }
 
     // SxPreferenceHost
-    void closePreferences() override;
+    void closePreferences() override { panels->closePreferences(); }
     bool canRebuildDefaultPresets() const override { return presetBrowser != nullptr; }
     void rebuildDefaultPresets() override;
     /** The preset browser's owner; null before finishContent. */
     PresetBrowserController* getPresetBrowser() const noexcept { return presetBrowser.get(); }
-    void setToolTipsShown (bool shown) override;
+    void setToolTipsShown (bool) override { applyToolTipSetting(); }
+    /** Tooltips as "showToolTips" says; hideToolTips takes them away meanwhile. */
+    void applyToolTipSetting();
+    void hideToolTips() { tooltipWindow.reset(); }
     void setUseImageLocation (bool use) override { useImageLocation = use; }
     bool usesImageLocation() const noexcept { return useImageLocation; }
     bool areToolTipsShown() const noexcept { return tooltipWindow != nullptr; }
@@ -284,77 +285,82 @@ public:
     /** Gives the controls to the user once an image is shown, unless a tool
         mode or a modal panel holds them. */
     void enableControls();
+    /** The tool bar, panels and commands follow the controls' state. */
+    void applyControlState();
     void disableControls();
     bool areControlsEnabled() const { return controlsEnabled; }
     /** A modal tool (crop) takes the view: the controls, the tool row and the
         preset panel wait until endToolMode. */
     void beginToolMode (SxTool* tool);
     void endToolMode();
-    bool isInToolMode() const noexcept { return toolMode; }
-    SxTool* getToolModeTool() const noexcept { return toolModeTool; }
+    bool isInToolMode() const noexcept { return tools.isInToolMode(); }
+    SxTool* getToolModeTool() const noexcept { return tools.getToolModeTool(); }
 
     // SxToolOwnerCallback
-    SxTool* getCurrentTool() override { return currentTool; }
-    void setCurrentTool (SxTool* tool) override;
-    SxTool* getPanTool() override;
-    juce::Array<SxTool*> getGlobalTools() override;
-    void renderToolRegion (const InclusiveRect& region) override;
-    void toolDeleted (SxTool* tool) override;
+    SxTool* getCurrentTool() override { return tools.getCurrentTool(); }
+    void setCurrentTool (SxTool* tool) override { tools.setCurrentTool (tool); }
+    SxTool* getPanTool() override { return tools.getPanTool(); }
+    juce::Array<SxTool*> getGlobalTools() override { return tools.getGlobalTools(); }
+    void renderToolRegion (const InclusiveRect& region) override { redrawDocumentRegion (region); }
+    void toolDeleted (SxTool* tool) override { tools.toolDeleted (tool); }
 
     // Keys: Space holds the pan tool; others go to the layer, then the tool.
     bool keyPressed (const juce::KeyPress& key) override;
     bool keyStateChanged (bool isKeyDown) override;
     /** The Space key went up: the tool it replaced comes back. */
-    void spaceReleased();
-    bool isSpaceHeld() const noexcept { return spaceHeld; }
+    void spaceReleased() { tools.spaceReleased(); }
+    bool isSpaceHeld() const noexcept { return tools.isSpaceHeld(); }
 
     // Rendering.
     /** A background preview of the region (whole image without one). */
-    void requestRender (bool showActivity, std::optional<InclusiveRect> region);
+    void requestRender (bool showActivity, std::optional<InclusiveRect> region) { renderScheduler->requestRender (showActivity, region); }
     void renderNow() { requestRender (true, std::nullopt); }
     /** The modal full-size pass before saving, printing or applying. */
-    bool renderFullSize();
-    bool isRendering() const;
-    bool isRenderingFullSize() const;
+    bool renderFullSize() { return renderScheduler->renderFullSize(); }
+    bool isRendering() const { return renderScheduler != nullptr && renderScheduler->isRendering(); }
+    bool isRenderingFullSize() const { return renderScheduler != nullptr && renderScheduler->isRenderingFullSize(); }
     RenderScheduler& getRenderScheduler() noexcept { return *renderScheduler; }
     /** Makes a newly loaded working image the document: preview source,
         stack, view, first render; false when the preview source could not
         be made (the document then stays as it was). */
     bool prepareDocument (bool markFresh);
+    /** The base undo record of a new document. */
+    void startUndoHistory() { effects->startUndoHistory(); }
     /** The view shows the preview source (held Original) or the result. */
     void showOriginal (bool on);
-    bool isShowingOriginal() const noexcept { return showingOriginal; }
+    bool isShowingOriginal() const noexcept { return document.isShowingOriginal(); }
 
     // LayerCallback
-    SxImageRgbaBytes* getWorkingImage() override { return workingImage; }
-    SxImageRgbaBytes* getStackInputImage() override;
-    SxImageRgbaBytes* getCurrentResult() override;
+    SxImageRgbaBytes* getWorkingImage() override { return document.getWorkingImage(); }
+    SxImageRgbaBytes* getStackInputImage() override { return document.getPreviewSource(); }
+    SxImageRgbaBytes* getCurrentResult() override { return document.getPreviewResult(); }
     void layerChanged (Layer*) override { pushUndo(); }
     void selectTool (SxTool* tool) override { setCurrentTool (tool); }
-    void redrawDocumentRegion (const InclusiveRect& region) override;
     SxToolOwnerCallback* getToolOwner() override { return this; }
+    void redrawDocumentRegion (const InclusiveRect& region) override
+    {
+        if (renderScheduler != nullptr)
+            renderScheduler->renderRegion (region, false);
+    }
 
     // LayerManagerCallback
-    void render (bool showActivity, std::optional<InclusiveRect> region) override;
-    void renderRequested() override;
+    void render (bool showActivity, std::optional<InclusiveRect> region) override { requestRender (showActivity, region); }
+    void renderRequested() override { renderNow(); }
     float getScale() override;
     void selectionChanged() override {}
 
     // OpenRequestQueue::Target
-    bool isHostSession() const override { return hostKind != 0; }
+    bool isHostSession() const override { return hostSession.getHostKind() != 0; }
     bool isBusyForOpening() const override;
-    void openCommandLine (const juce::String& commandLine) override;
+    void openCommandLine (const juce::String& commandLine) override { documentFlow->openCommandLine (commandLine); }
 
-    juce::PropertiesFile* getSettings() const;
+    juce::PropertiesFile* getSettings() const { return settings != nullptr ? settings->getUserSettings() : nullptr; }
     juce::ApplicationCommandManager& getCommandManager() { return *commandManager; }
     bool isFullyInitialised() const { return fullyInitialised; }
-    int getHostKind() const { return hostKind; }
-    bool isImageLoaded() const { return imageLoaded; }
-    juce::StringArray getExchangePaths() const
-    {
-        return { imageExchangePath, flagExchangePath, dataExchangePath, actionDataExchangePath };
-    }
-    bool isQuitRequested() const { return quitRequested; }
+    int getHostKind() const { return hostSession.getHostKind(); }
+    bool isImageLoaded() const { return document.isImageLoaded(); }
+    juce::StringArray getExchangePaths() const { return hostSession.getExchangePaths(); }
+    bool isQuitRequested() const { return hostSession.isQuitRequested(); }
     int getLastVersionNumber() const { return lastVersionNumber; }
 
     // juce::Component
@@ -385,130 +391,79 @@ protected:
     void enableControlsAfterModalPanels() override;
 
     /** In a host session, the question whether to quit or apply; true to quit now. */
-    virtual bool askHostQuitQuestion();
+    virtual bool askHostQuitQuestion() { return hostSession.askQuitQuestion(); }
     /** Where the unedited copy of the working photo is kept. */
-    juce::File unEditedPhotoFile() const;
+    juce::File unEditedPhotoFile() const
+    {
+        return quillet::platform::applicationDataFolder (getProductName()).getChildFile ("origBeforeEdit.tmp");
+    }
 
     /** The category to add the product's effects to, made when there is none;
         named by the product, with the program's icon. */
-    EffectCategory& effectCategoryForRegistering();
-    /** Opens the effect panel if the user left it open last time. */
-    void restorePanels();
+    EffectCategory& effectCategoryForRegistering() { return effects->categoryForRegistering(); }
 
     // RenderSchedulerCallback
     void renderRequestArrived() override;
     void previewCompleted() override;
-    /** A Photos session applies the adjustments it found once the first preview shows. */
-    void hostPreviewCompleted();
     void renderingEnded() override;
 
-    /** Owned; the photo at working size. */
-    SxImageRgbaBytes* workingImage = nullptr;
-    /** The photo's resolution and EXIF, written back into saved pictures. */
-    quillet::platform::ImageProperties photoProperties;
-    std::unique_ptr<juce::FileChooser> photoChooser;
-    std::unique_ptr<juce::FileChooser> projectChooser;
-    bool quitAfterRender = false;
-    bool firstDocumentPrepared = false;
 
     std::unique_ptr<LayerManager> layerManager;
     std::unique_ptr<GenericAppDocument> documentView;
-    juce::OwnedArray<EffectCategory> effectCategories;
-    int selectedCategory = -1;
-    Layer* currentEffect = nullptr;
-    /** The one tool every effect shares; first in the tool row. */
-    std::unique_ptr<SxTool> panTool;
-    static std::unique_ptr<SxTool> createPanTool();
-    SxTool* currentTool = nullptr;
-    /** The tool Space replaced, restored when Space goes up. */
-    SxTool* toolBeforeSpace = nullptr;
-    bool spaceHeld = false;
-    SxTool* toolModeTool = nullptr;
-    /** Set while a host's stored edit is replayed: no controls are built. */
-    bool hostReplayRunning = false;
-    /** Set while a full-size render or a save runs in its activity window. */
-    bool modalOperationRunning = false;
-
-    /** The host's exchange files; these defaults stand until the host
-        bridge resolves them into the shared exchange folder. */
-    juce::String imageExchangePath { quillet::platform::hostexchange::unresolvedPath (quillet::platform::hostexchange::imageFileName) };
-    juce::String flagExchangePath { quillet::platform::hostexchange::unresolvedPath (quillet::platform::hostexchange::flagFileName) };
-    juce::String dataExchangePath { quillet::platform::hostexchange::unresolvedPath (quillet::platform::hostexchange::dataFileName) };
-    juce::String actionDataExchangePath { quillet::platform::hostexchange::unresolvedPath (quillet::platform::hostexchange::actionDataFileName) };
-    /** The first text and the second field of the image exchange file. */
-    juce::String hostDocumentName;
-    int32_t extraDataLength = 0;
-
-    int hostKind = 0;
-    bool imageLoaded = false;
-    bool toolMode = false;
-    bool quitRequested = false;
-    bool showingOriginal = false;
+    std::unique_ptr<quillet::app::EffectFlow> effects;
     int lastVersionNumber = 0;
     bool useImageLocation = true;
 
-private:
-    // Host sessions (GenericAppComponentHost.cpp).
-    void createHostBridge();
-    void startHostSession();
-    void beginHostImageLoading();
-    void loadHostImage();
-    void applyHostActionData();
-    bool openPhotosFiles (const juce::StringArray& paths);
-    void loadPhotosAdjustment();
-    bool handleHostTimer (int timerId);
-    /** Ends a session whose exchange files cannot be used. */
-    [[noreturn]] void failHostExchange (const std::string& why);
-    std::unique_ptr<HostBridge> hostBridge;
-    struct HostQuitAnswer : public SxControlChangedCallback
-    {
-        std::function<void (juce::Component*)> answered;
-        void controlChanged (juce::Component* control) override { answered (control); }
-    };
-    HostQuitAnswer hostQuitAnswer;
-    bool hostApplyRunning = false;
-    bool photosDataPending = false;
+    quillet::app::DocumentState document;
+    quillet::app::ToolState tools { static_cast<quillet::app::ToolState::Owner&> (*this) };
+    quillet::app::HostSession hostSession { static_cast<quillet::app::HostSession::Owner&> (*this) };
 
-    void createSettings();
-    void applyToolTipSetting();
-    void applyControlState();
-    void openEffectPanel();
-    void closeEffectPanel();
-    void rememberEffectPanel (bool open);
-    /** Waits in a "Saving..." window for pictures still being written. */
-    void finishPendingWrites();
-    /** prepareDocument without its first render and undo record. */
-    bool installWorkingImage (bool markFresh);
+private:
+    /** The image view, the pan tool, the write queue and the renderer. */
+    void createDocumentView();
+
+    // HostSession::Owner (GenericAppComponentHost.cpp)
+    quillet::app::DocumentState& getSessionDocument() override { return document; }
+    RenderScheduler* getSessionRenderer() override { return renderScheduler.get(); }
+    Layer* getSessionEffect() override { return getCurrentEffect(); }
+    void selectSessionCategory (const juce::String& name, bool render) override { selectCategory (name, 0, render); }
+    bool selectSessionEffect (const juce::String& typeName) override;
+    bool prepareSessionDocument (bool withFirstRender) override;
+    void openSessionFiles (const juce::StringArray& paths) override { openFiles (paths); }
+    void openSessionPhoto (const juce::File& photo) override { openImage (photo, true); }
+    void sessionSettingsLoaded (bool shown) override;
+    void fitSessionDocument() override;
+    void photosModeEntered() override;
+
+    // ToolState::Owner (GenericAppComponentTools.cpp)
+    bool acceptsTool (SxTool& tool) override;
+    SxToolView* getToolView() override;
+    void currentToolChanged (SxTool* tool) override;
+    void toolForgotten (SxTool& tool) override;
+
     // CropFlow::Owner
     juce::Component& getCropHost() override { return *this; }
     juce::Rectangle<int> getCropButtonArea() override;
-    const quillet::app::photoInput::UneditedCopy& getUneditedCopy() override { return uneditedCopy; }
-    bool startCroppedDocument (SxImageRgbaBytes* cropped) override;
+    const quillet::app::photoInput::UneditedCopy& getUneditedCopy() override { return document.getUneditedCopy(); }
+    bool startCroppedDocument (SxImageRgbaBytes* cropped) override { return documentFlow->startCroppedDocument (cropped); }
 
-    /** Puts a recorded state back into the current effect and renders. */
-    void restoreUndoState (const SxPropertySet& state);
-    /** The data side of opening a project, after the question. */
-    bool openProjectFile (const juce::File& file);
-    /** After a stack was restored: the effect whose controls show is the
-        stack's effect layer again. */
-    void adoptRestoredEffect();
-    juce::PopupMenu buildMenu (const std::vector<std::vector<juce::CommandID>>& groups);
+    bool performViewCommand (juce::CommandID id);
+    void performDocumentCommand (const InvocationInfo& info);
+    void openSavePresetDialog (bool onlyWithImage);
+    void selectAllInTool();
+    void penGesture();
+    bool toolBarButtonClicked (juce::Button& button);
+    void panelButtonClicked (const juce::String& name);
     void sharePopoverItemChosen (int index);
-    struct SharePopoverCallback : public SxPopoverComboBoxCallback
-    {
-        std::function<void (int)> chosen;
-        void popoverItemChosen (SxPopoverComboBox*, int index) override { chosen (index); }
-    };
-    SharePopoverCallback sharePopoverCallback;
-    std::unique_ptr<SxPopoverComboBox> sharePopover;
+    std::unique_ptr<quillet::app::ShareMenu> shareMenu;
 
     // First, so that it outlives everything that draws with it.
     SxMainLookAndFeel mainLookAndFeel;
     std::unique_ptr<juce::ApplicationProperties> settings;
     std::unique_ptr<juce::ApplicationCommandManager> commandManager;
     std::unique_ptr<juce::TooltipWindow> tooltipWindow;
-    std::unique_ptr<SxPreferenceComponent> preferences;
-    EaseComponentAnimator panelAnimator;
+    std::unique_ptr<quillet::app::PanelFlow> panels;
+    std::unique_ptr<quillet::app::DocumentFlow> documentFlow;
     std::unique_ptr<quillet::app::MainLayout> layout;
     std::unique_ptr<PresetBrowserController> presetBrowser;
     std::unique_ptr<UpdateCheck> updateCheck;
@@ -518,15 +473,9 @@ private:
     std::unique_ptr<quillet::app::OnlineExtras> onlineExtras;
     void startOnlineExtras();
     void stopOnlineExtras();
-    SxUndo undoStore;
-    /** What the current document's unedited copy was written as. */
-    quillet::app::photoInput::UneditedCopy uneditedCopy;
     std::unique_ptr<quillet::app::CropFlow> cropFlow;
-    bool preferencesClosing = false;
     bool fullyInitialised = false;
     bool controlsEnabled = false;
-    juce::File currentImageFile;
-    juce::File currentProjectFile;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (GenericAppComponent)
 };

@@ -8,6 +8,7 @@
 #include "app/OnlineExtras.h"
 #include "app/PresetBrowserController.h"
 #include "app/ProductLinks.h"
+#include "app/ShareMenu.h"
 #include "app/SupportMail.h"
 #include "imaging/SxImageRgbaBytes.h"
 #include "layers/Layer.h"
@@ -17,6 +18,7 @@
 #include "ui/SxAlertComponent.h"
 
 namespace commands = quillet::app::commands;
+using quillet::app::ShareMenu;
 
 namespace
 {
@@ -35,21 +37,6 @@ public:
 private:
     juce::Component::SafePointer<GenericAppComponent> component;
 };
-
-// The share popover's entries, in order.
-enum ShareEntry
-{
-    shareSave,
-    shareSavePreset,
-    shareFollowUs,
-    shareNewsletter,
-    shareEmailSupport,
-    shareRecommendedApps
-};
-const char* const shareEntryTexts[] = { "Save", "Save Preset", "Follow Us", "Newsletter Signup", "Email Support",
-                                        "Recommended Apps" };
-constexpr int sharePopoverWidth = 280;
-constexpr int sharePopoverMaximumHeight = 450;
 } // namespace
 
 //==============================================================================
@@ -57,9 +44,9 @@ quillet::app::commands::State GenericAppComponent::getCommandState() const
 {
     commands::State state;
     state.productName = getProductName();
-    state.hostKind = hostKind;
-    state.imageLoaded = imageLoaded;
-    state.toolMode = toolMode;
+    state.hostKind = getHostKind();
+    state.imageLoaded = isImageLoaded();
+    state.toolMode = isInToolMode();
     state.pictureShownWithControlsOff = documentView != nullptr && documentView->getImage() != nullptr && ! controlsEnabled;
     state.infoPageKnown = getInfoPageUrl().isNotEmpty();
     state.productsPageKnown = juce::String (quillet::app::productLinks::productsPage).isNotEmpty();
@@ -77,29 +64,9 @@ juce::StringArray GenericAppComponent::getMenuBarNames()
     return commands::menuNames();
 }
 
-juce::PopupMenu GenericAppComponent::buildMenu (const std::vector<std::vector<juce::CommandID>>& groups)
-{
-    // Commands nobody has registered are left out by the framework; a group
-    // left empty that way gets no separator.
-    juce::PopupMenu menu;
-    for (const auto& group : groups)
-    {
-        juce::PopupMenu section;
-        for (auto id : group)
-            section.addCommandItem (commandManager.get(), id);
-        if (section.getNumItems() == 0)
-            continue;
-        if (menu.getNumItems() > 0)
-            menu.addSeparator();
-        for (juce::PopupMenu::MenuItemIterator items (section); items.next();)
-            menu.addItem (juce::PopupMenu::Item (items.getItem()));
-    }
-    return menu;
-}
-
 juce::PopupMenu GenericAppComponent::getMenuForIndex (int topLevelMenuIndex, const juce::String&)
 {
-    return buildMenu (commands::menuGroups (topLevelMenuIndex));
+    return commands::buildMenu (*commandManager, commands::menuGroups (topLevelMenuIndex));
 }
 
 void GenericAppComponent::getAllCommands (juce::Array<juce::CommandID>& ids)
@@ -119,45 +86,43 @@ bool GenericAppComponent::perform (const InvocationInfo& info)
     juce::ApplicationCommandInfo described (info.commandID);
     if (! commands::describe (info.commandID, getCommandState(), described))
         return false;
-    if ((described.flags & juce::ApplicationCommandInfo::isDisabled) != 0)
-        return true;
+    if ((described.flags & juce::ApplicationCommandInfo::isDisabled) == 0 && ! performViewCommand (info.commandID))
+        performDocumentCommand (info);
+    return true;
+}
 
+bool GenericAppComponent::performViewCommand (juce::CommandID id)
+{
+    if (id != commands::zoomIn && id != commands::zoomOut && id != commands::fitInWindow && id != commands::actualSize)
+        return false;
+    if (documentView == nullptr)
+        return true;
+    if (id == commands::zoomIn)
+        documentView->zoomIn();
+    else if (id == commands::zoomOut)
+        documentView->zoomOut();
+    else if (id == commands::fitInWindow)
+        documentView->fit (true);
+    else
+        documentView->actualSize();
+    return true;
+}
+
+void GenericAppComponent::performDocumentCommand (const InvocationInfo& info)
+{
     switch (info.commandID)
     {
-        case commands::savePreset:
-            if (presetBrowser != nullptr)
-                presetBrowser->openSaveDialog();
-            break;
+        case commands::savePreset: openSavePresetDialog (false); break;
         case commands::savePhoto: saveOrApply(); break;
         case commands::undo: undo(); break;
         case commands::redo: redo(); break;
-        case commands::selectAll:
-            if (documentView != nullptr && documentView->getImage() != nullptr && currentTool != nullptr
-                && currentTool->isActive() && ! isRendering())
-                currentTool->keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
-            break;
+        case commands::selectAll: selectAllInTool(); break;
         case commands::preferences: openPreferences(); break;
         case commands::getPhoto: getPhoto(); break;
         case commands::print: print(); break;
-        case commands::zoomIn:
-            if (documentView != nullptr)
-                documentView->zoomIn();
-            break;
-        case commands::zoomOut:
-            if (documentView != nullptr)
-                documentView->zoomOut();
-            break;
-        case commands::fitInWindow:
-            if (documentView != nullptr)
-                documentView->fit (true);
-            break;
-        case commands::actualSize:
-            if (documentView != nullptr)
-                documentView->actualSize();
-            break;
         case commands::hidePanels:
             // Tab only works on a shown picture; the menu item always does.
-            if (info.invocationMethod != InvocationInfo::fromKeyPress || (imageLoaded && acceptsKeyInput()))
+            if (info.invocationMethod != InvocationInfo::fromKeyPress || (isImageLoaded() && acceptsKeyInput()))
                 togglePanels();
             break;
         case commands::info: openUrl (getInfoPageUrl()); break;
@@ -167,46 +132,57 @@ bool GenericAppComponent::perform (const InvocationInfo& info)
         case commands::about: showAbout(); break;
         case commands::openProject: showOpenProjectPanel(); break;
         case commands::saveProject: saveProject (false); break;
-        case commands::penGesture:
-            if (layerManager != nullptr)
-            {
-                const auto selected = layerManager->getSelectedLayers();
-                auto* layer = selected.size() == 1 ? selected.getFirst() : currentEffect;
-                if (layer != nullptr)
-                    layer->penGesture();
-            }
-            break;
+        case commands::penGesture: penGesture(); break;
         default: break; // cut, copy, paste, delete, new project: nothing to do here
     }
-    return true;
+}
+
+void GenericAppComponent::openSavePresetDialog (bool onlyWithImage)
+{
+    if (presetBrowser != nullptr && (isImageLoaded() || ! onlyWithImage))
+        presetBrowser->openSaveDialog();
+}
+
+void GenericAppComponent::selectAllInTool()
+{
+    auto* tool = tools.getCurrentTool();
+    if (documentView != nullptr && documentView->getImage() != nullptr && tool != nullptr && tool->isActive()
+        && ! isRendering())
+        tool->keyPressed (juce::KeyPress ('a', juce::ModifierKeys::commandModifier, 'a'));
+}
+
+void GenericAppComponent::penGesture()
+{
+    if (layerManager == nullptr)
+        return;
+    const auto selected = layerManager->getSelectedLayers();
+    if (auto* layer = selected.size() == 1 ? selected.getFirst() : getCurrentEffect())
+        layer->penGesture();
 }
 
 //==============================================================================
 void GenericAppComponent::buttonClicked (juce::Button* button)
 {
     const auto name = button->getName();
-
     // A click on a panel that is still moving would start a second move.
-    if ((name == "arrowRightButton" || name == "leftArrowButton") && layout != nullptr
-        && panelAnimator.isAnimating (&layout->getEffectPanel()))
+    if (((name == "arrowRightButton" || name == "leftArrowButton") && panels->isEffectPanelMoving())
+        || ((name == "cancelPreferenceButton" || name == "savePreferenceDoneButton") && panels->arePreferencesMoving()))
         return;
-    if ((name == "cancelPreferenceButton" || name == "savePreferenceDoneButton") && preferences != nullptr
-        && panelAnimator.isAnimating (preferences.get()))
-        return;
+    if (! toolBarButtonClicked (*button))
+        panelButtonClicked (name);
+}
 
+bool GenericAppComponent::toolBarButtonClicked (juce::Button& button)
+{
+    const auto name = button.getName();
     if (name == "getPhotoButton")
         (new CallbackFileChooserStart (*this))->post();
     else if (name == "savePhotoButton")
-    {
-        if (isHostSession())
-            saveOrApply();
-        else
-            showSharePopover();
-    }
+        isHostSession() ? saveOrApply() : showSharePopover();
     else if (name == "cropButton")
         startCrop();
     else if (name == "zoomInButton" || name == "zoomOutButton")
-        documentView->buttonClicked (button);
+        documentView->buttonClicked (&button);
     else if (name == "undoButton")
         undo();
     else if (name == "redoButton")
@@ -219,10 +195,17 @@ void GenericAppComponent::buttonClicked (juce::Button* button)
         openUrl (quillet::app::productLinks::productsPage);
     else if (name == "newsButton")
         showNews();
-    else if (name == "arrowRightButton")
-        closeEffectPanel();
+    else
+        return false;
+    return true;
+}
+
+void GenericAppComponent::panelButtonClicked (const juce::String& name)
+{
+    if (name == "arrowRightButton")
+        panels->closeEffectPanel();
     else if (name == "leftArrowButton")
-        openEffectPanel();
+        panels->openEffectPanel();
     else if (name == "cancelPreferenceButton" || name == "savePreferenceDoneButton")
         closePreferences();
     else if (name == "pluginQuitAlertApplyButton" && isHostSession())
@@ -238,81 +221,43 @@ void GenericAppComponent::buttonStateChanged (juce::Button* button)
     if (button->getName() != "originalButton")
         return;
     const bool down = button->isDown();
-    if (down && ! showingOriginal)
+    if (down && ! isShowingOriginal())
     {
         const auto* result = getCurrentResult();
-        if (imageLoaded && result != nullptr && result->width > 0 && result->height > 0)
+        if (isImageLoaded() && result != nullptr && result->width > 0 && result->height > 0)
             showOriginal (true);
     }
-    else if (! down && showingOriginal)
+    else if (! down && isShowingOriginal())
         showOriginal (false);
-}
-
-//==============================================================================
-void GenericAppComponent::togglePanels()
-{
-    if (layout == nullptr)
-        return;
-    auto* browser = presetBrowser != nullptr ? &presetBrowser->getBrowser() : nullptr;
-    if (panelAnimator.isAnimating (&layout->getEffectPanel()) || (browser != nullptr && browser->isSliding()))
-        return;
-
-    const bool presetsHidden = browser != nullptr && ! browser->isShown();
-    const bool effectHidden = ! layout->isEffectPanelOpen();
-    if (presetsHidden || effectHidden)
-    {
-        if (presetsHidden)
-            browser->slideIn();
-        if (effectHidden)
-            openEffectPanel();
-    }
-    else
-    {
-        if (browser != nullptr)
-            browser->slideOut();
-        closeEffectPanel();
-    }
 }
 
 void GenericAppComponent::showSharePopover()
 {
-    if (layout == nullptr || (sharePopover != nullptr && sharePopover->isPopupShowing()))
+    if (layout == nullptr)
         return;
-    if (sharePopover == nullptr)
-    {
+    if (shareMenu == nullptr)
         // The list closes after telling; the chosen action runs once it has.
-        sharePopoverCallback.chosen = [safe = juce::Component::SafePointer<GenericAppComponent> (this)] (int index) {
+        shareMenu = std::make_unique<quillet::app::ShareMenu> ([safe = juce::Component::SafePointer<GenericAppComponent> (this)] (int index) {
             juce::MessageManager::callAsync ([safe, index] {
                 if (safe != nullptr)
                     safe->sharePopoverItemChosen (index);
             });
-        };
-        sharePopover = std::make_unique<SxPopoverComboBox> ("sharePopover", sharePopoverWidth, sharePopoverMaximumHeight, true);
-        sharePopover->setCallback (&sharePopoverCallback);
-        for (auto* text : shareEntryTexts)
-            sharePopover->addItem (text);
-    }
-    // Entries whose address the maker has not given stay off.
-    sharePopover->setItemEnabled (shareEntryTexts[shareFollowUs], getSocialPageUrl().isNotEmpty());
-    sharePopover->setItemEnabled (shareEntryTexts[shareEmailSupport], getSupportAddress().isNotEmpty());
-    sharePopover->setItemEnabled (shareEntryTexts[shareNewsletter], onlineExtras != nullptr && onlineExtras->hasNewsletter());
-    sharePopover->setItemEnabled (shareEntryTexts[shareRecommendedApps], onlineExtras != nullptr);
-    sharePopover->showPopup (&layout->getSaveButton());
+        });
+    const bool online = onlineExtras != nullptr;
+    shareMenu->show (layout->getSaveButton(), { getSocialPageUrl().isNotEmpty(), online && onlineExtras->hasNewsletter(),
+                                                getSupportAddress().isNotEmpty(), online });
 }
 
 void GenericAppComponent::sharePopoverItemChosen (int index)
 {
     switch (index)
     {
-        case shareSave: saveOrApply(); break;
-        case shareSavePreset:
-            if (presetBrowser != nullptr && imageLoaded)
-                presetBrowser->openSaveDialog();
-            break;
-        case shareFollowUs: openUrl (getSocialPageUrl()); break;
-        case shareNewsletter: showNewsletterSignup(); break;
-        case shareEmailSupport: emailSupport(); break;
-        case shareRecommendedApps:
+        case ShareMenu::save: saveOrApply(); break;
+        case ShareMenu::savePreset: openSavePresetDialog (true); break;
+        case ShareMenu::followUs: openUrl (getSocialPageUrl()); break;
+        case ShareMenu::newsletter: showNewsletterSignup(); break;
+        case ShareMenu::emailSupport: emailSupport(); break;
+        case ShareMenu::recommendedApps:
             if (onlineExtras != nullptr && layout != nullptr)
                 onlineExtras->showRecommendedApps (&layout->getSaveButton());
             break;
@@ -340,18 +285,3 @@ void GenericAppComponent::emailSupport()
         openUrl (quillet::app::supportMailAddress (address, getProductName(), juce::SystemStats::getOperatingSystemName()));
 }
 
-void GenericAppComponent::randomizeEffect()
-{
-    if (! imageLoaded || isRendering() || selectedCategory < 0 || selectedCategory >= effectCategories.size())
-        return;
-    const auto& effects = effectCategories[selectedCategory]->effects;
-    if (effects.isEmpty())
-        return;
-    selectEffect (juce::Random::getSystemRandom().nextInt (effects.size()), false);
-    layerManager->randomize();
-    layerManager->markAllDirty();
-    if (currentEffect != nullptr)
-        currentEffect->updateControls();
-    renderNow();
-    pushUndo();
-}

@@ -10,7 +10,7 @@
 void GenericAppComponent::startCrop()
 {
     // A host hands its own picture over; cropping it is the host's business.
-    if (isHostSession() || ! imageLoaded || workingImage == nullptr || isRendering() || cropFlow->isOpen()
+    if (isHostSession() || ! isImageLoaded() || getWorkingImage() == nullptr || isRendering() || cropFlow->isOpen()
         || isBusyWithModalOperation())
         return;
     cropFlow->open();
@@ -23,21 +23,3 @@ juce::Rectangle<int> GenericAppComponent::getCropButtonArea()
     return getLocalBounds().withSizeKeepingCentre (1, 1).withY (34);
 }
 
-bool GenericAppComponent::startCroppedDocument (SxImageRgbaBytes* cropped)
-{
-    // The preview being made uses the buffers about to be replaced.
-    renderScheduler->waitForPreview();
-    auto* previous = std::exchange (workingImage, cropped);
-    if (! prepareDocument (true))
-    {
-        workingImage = previous;
-        cropped->release();
-        auto* alert = new SxAlertComponent ("cropAlert", "Crop", "There is not enough memory for the cropped photo.", nullptr);
-        if (! alert->show())
-            delete alert;
-        return false;
-    }
-    if (previous != nullptr)
-        previous->release();
-    return true;
-}

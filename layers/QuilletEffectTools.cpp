@@ -109,7 +109,7 @@ void QuilletEffectEditor::createTools()
     effect.addTool (brushOffTool, false);
     showBrushValues();
 
-    auto* holder = getToolOwner();
+    auto* holder = effect.getToolOwner();
     if (holder == nullptr)
         return;
 
