@@ -295,14 +295,21 @@ TEST_F (SaveFlow, ThePanelFollowsThePhotoAndTheKeys)
         SCOPED_TRACE (c.photo);
         openPhoto (true, c.photo, 40, 30);
 
-        // One step a tick: the pop-up tells the panel of a change asynchronously.
+        // The pop-up tells the panel of a change asynchronously: after the
+        // keys, a step waits (at most 3 s) for the format they ask for, then checks.
         int step = 0;
+        const ImageFileFormat awaited[] = { c.format, ImageFileFormat::tiff, ImageFileFormat::jpeg2000 };
+        juce::uint32 giveUpAt = 0;
         RepeatingAction answer;
         answer.action = [&] {
             juce::DialogWindow* window = nullptr;
             auto* panel = findShowingDialog<ImageSavePanel> (&window);
             if (panel == nullptr)
                 return;
+            if (step > 0 && step < 3 && panel->getFormat() != awaited[step]
+                && juce::Time::getMillisecondCounter() < giveUpAt)
+                return;
+            giveUpAt = juce::Time::getMillisecondCounter() + 3000;
             auto& box = panel->getFormatBox();
             auto press = [&box] (int key) { box.keyPressed (juce::KeyPress (key)); };
             switch (step++)
