@@ -7,6 +7,7 @@
 #include "imaging/CpuStreak.h"
 #include "imaging/PixelOperations.h"
 #include "imaging/RowParallel.h"
+#include "imaging/ScratchBuffers.h"
 #include "imaging/SxImageRgbaBytes.h"
 
 #include <algorithm>
@@ -86,9 +87,8 @@ void unsharpChannels (SxImageRgbaBytes& image, float radius, const std::array<fl
     // amount 0 they come out as they went in.
     const int count = last - first + 1;
     const int width = image.width, height = image.height;
-    // Kept between calls: a fresh buffer of this size costs its page faults.
-    thread_local std::vector<uint8_t> blurred;
-    blurred.resize ((size_t) width * (size_t) height * (size_t) count);
+    // A fresh buffer of this size would cost its page faults.
+    const ScratchBuffers::Lease blurred ((size_t) width * (size_t) height * (size_t) count);
     const CpuPixels plane { blurred.data(), width, height, count };
 
     switch (count)

@@ -2,6 +2,7 @@
 
 #include "imaging/CpuBlur.h"
 #include "imaging/RowParallel.h"
+#include "imaging/ScratchBuffers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,20 +148,22 @@ void CpuKernel::apply (const CpuPixels& source, const CpuPixels& result, const s
     {
         // The source rows y + top .. y + bottom, reach pixels of border
         // repeated on each side, kept in a ring as y moves down.
-        std::vector<uint16_t> rows ((size_t) rowCount * paddedValues);
+        const ScratchBuffers::Lease rowsLease ((size_t) rowCount * paddedValues * sizeof (uint16_t));
+        uint16_t* const rows = rowsLease.as<uint16_t>();
         std::vector<int> loadedRow ((size_t) rowCount, std::numeric_limits<int>::min());
         std::vector<float> sum (std::min (rowValues, chunkValues));
 
         // Samples between pixels and rows: each row's interpolation along
         // it, kept for the two rows the sample reads (the lower one is the
         // next output row's upper one).
-        std::vector<uint16_t> along (samples.size() * 2 * rowValues);
+        const ScratchBuffers::Lease alongLease (samples.size() * 2 * rowValues * sizeof (uint16_t));
+        uint16_t* const along = alongLease.as<uint16_t>();
         std::vector<int> alongRow (samples.size() * 2, std::numeric_limits<int>::min());
 
         auto rowAt = [&] (int sourceRow) -> const uint16_t*
         {
             const int slot = ((sourceRow % rowCount) + rowCount) % rowCount;
-            uint16_t* values = rows.data() + (size_t) slot * paddedValues;
+            uint16_t* values = rows + (size_t) slot * paddedValues;
             if (loadedRow[(size_t) slot] != sourceRow)
             {
                 loadedRow[(size_t) slot] = sourceRow;
@@ -180,7 +183,7 @@ void CpuKernel::apply (const CpuPixels& source, const CpuPixels& result, const s
         auto alongAt = [&] (size_t sampleIndex, int sourceRow) -> const uint16_t*
         {
             const size_t slot = sampleIndex * 2 + (size_t) (sourceRow & 1);
-            uint16_t* values = along.data() + slot * rowValues;
+            uint16_t* values = along + slot * rowValues;
             if (alongRow[slot] != sourceRow)
             {
                 alongRow[slot] = sourceRow;
@@ -234,9 +237,8 @@ void CpuKernel::gaussianDesignBlur (const CpuPixels& image, float radius)
     if (image.width <= 0 || image.height <= 0 || image.data == nullptr)
         return;
 
-    // Kept between calls: a fresh buffer of this size costs its page faults.
-    thread_local std::vector<uint8_t> scratch;
-    scratch.resize (image.valueCount());
+    // A fresh buffer of this size would cost its page faults.
+    const ScratchBuffers::Lease scratch (image.valueCount());
     CpuPixels other = image;
     other.data = scratch.data();
 

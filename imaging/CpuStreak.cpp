@@ -2,9 +2,11 @@
 
 #include "imaging/PixelOperations.h"
 #include "imaging/RowParallel.h"
+#include "imaging/ScratchBuffers.h"
 #include "imaging/SxImageRgbaBytes.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstring>
 
@@ -114,7 +116,12 @@ void shearedStreak (const CpuPixels& source, const CpuPixels& result, float slop
 
     RowParallel::forEachBand (strips, source.valueCount() * 16, [&] (int firstStrip, int endStrip)
     {
-        std::vector<float> sheared, firstPass, scratch, columnFraction;
+        // The largest strip's floats, kept between renders.
+        const size_t stripFloats = (size_t) (shearedRows + 4) * (size_t) (stripWidth + 2 * apron) * 4;
+        const ScratchBuffers::Lease shearedLease (stripFloats * sizeof (float)), firstPassLease (stripFloats * sizeof (float));
+        float* const sheared = shearedLease.as<float>();
+        float* const firstPass = firstPassLease.as<float>();
+        std::vector<float> scratch, columnFraction;
         std::vector<int> columnX, columnRows;
         for (int strip = firstStrip; strip < endStrip; ++strip)
         {
@@ -126,7 +133,8 @@ void shearedStreak (const CpuPixels& source, const CpuPixels& result, float slop
             const int top = (int) std::floor (std::min (0.0f, -shiftAtEnd)) - 1;
             const int bottom = (int) std::ceil (std::max (0.0f, -shiftAtEnd)) + height + 1;
             const int rows = bottom - top;
-            sheared.resize ((size_t) rows * (size_t) columns * 4);
+            const size_t shearedFloats = (size_t) rows * (size_t) columns * 4;
+            assert (shearedFloats <= stripFloats);
 
             // Each column's shift splits into whole rows and a fraction.
             columnX.resize ((size_t) columns);
@@ -142,7 +150,7 @@ void shearedStreak (const CpuPixels& source, const CpuPixels& result, float slop
 
             for (int j = 0; j < rows; ++j)
             {
-                float* out = sheared.data() + (size_t) j * (size_t) columns * 4;
+                float* out = sheared + (size_t) j * (size_t) columns * 4;
                 for (int i = 0; i < columns; ++i)
                 {
                     const int below = j + top + columnRows[(size_t) i];
@@ -157,10 +165,10 @@ void shearedStreak (const CpuPixels& source, const CpuPixels& result, float slop
 
             // The second pass reads the first beyond the picture as the
             // shader does, at the nearest pixel of its border.
-            firstPass.assign (sheared.begin(), sheared.end());
+            std::copy_n (sheared, shearedFloats, firstPass);
             for (int j = 0; j < rows; ++j)
             {
-                float* out = sheared.data() + (size_t) j * (size_t) columns * 4;
+                float* out = sheared + (size_t) j * (size_t) columns * 4;
                 for (int i = 0; i < columns; ++i)
                 {
                     const int x = left + i;
@@ -173,7 +181,7 @@ void shearedStreak (const CpuPixels& source, const CpuPixels& result, float slop
                     const float below = std::floor (row);
                     const float fraction = row - below;
                     const int r = std::clamp ((int) below, 0, rows - 2);
-                    const float* a = firstPass.data() + ((size_t) r * (size_t) columns + (size_t) (insideX - left)) * 4;
+                    const float* a = firstPass + ((size_t) r * (size_t) columns + (size_t) (insideX - left)) * 4;
                     const Pixel upper = load (a), lower = load (a + (size_t) columns * 4);
                     store (out + (size_t) i * 4, upper + (lower - upper) * fraction);
                 }
@@ -196,7 +204,7 @@ void shearedStreak (const CpuPixels& source, const CpuPixels& result, float slop
                 {
                     const int row = std::clamp (y + columnRows[(size_t) x], 0, rows - 2);
                     const float fraction = columnFraction[(size_t) x];
-                    const float* a = sheared.data() + ((size_t) row * (size_t) columns + (size_t) (x + apron)) * 4;
+                    const float* a = sheared + ((size_t) row * (size_t) columns + (size_t) (x + apron)) * 4;
                     const Pixel above = load (a), below = load (a + (size_t) columns * 4);
                     storeBytes (out, above + (below - above) * fraction);
                 }
@@ -256,7 +264,7 @@ void CpuStreak::runningStreak (const SxImageRgbaBytes& source, SxImageRgbaBytes&
     }
 
     // A mostly vertical streak runs along the rows of the turned picture.
-    std::vector<uint8_t> turnedSource (source.byteCount()), turnedResult (source.byteCount());
+    const ScratchBuffers::Lease turnedSource (source.byteCount()), turnedResult (source.byteCount());
     const CpuPixels from { turnedSource.data(), source.height, source.width, 4 };
     const CpuPixels to { turnedResult.data(), source.height, source.width, 4 };
     transpose (pixelsOf (source), from);
@@ -279,8 +287,7 @@ void CpuStreak::streak (const SxImageRgbaBytes& source, SxImageRgbaBytes& result
     // Both passes apply the same kernel, each stored in 8 bits.
     const auto kernel = passSamples (length, angle);
     // Kept between calls: a fresh buffer of this size costs its page faults.
-    thread_local std::vector<uint8_t> firstPass;
-    firstPass.resize (source.byteCount());
+    const ScratchBuffers::Lease firstPass (source.byteCount());
     const CpuPixels between { firstPass.data(), source.width, source.height, 4 };
     giveSize (result, source.width, source.height);
     CpuKernel::apply (pixelsOf (source), between, kernel);

@@ -20,6 +20,8 @@ namespace
 juce::File userConfigRoot() { return fromEnvironment ("XDG_CONFIG_HOME", ".config"); }
 juce::File userDataRoot() { return fromEnvironment ("XDG_DATA_HOME", ".local/share"); }
 
+juce::File userCacheRoot() { return fromEnvironment ("XDG_CACHE_HOME", ".cache"); }
+
 juce::File userRuntimeRoot()
 {
     const char* value = ::getenv ("XDG_RUNTIME_DIR");
@@ -49,5 +51,25 @@ juce::File applicationConfigFolder (const juce::String& folderName)
     auto folder = userConfigRoot().getChildFile (folderName);
     createPrivateFolder (folder);
     return folder;
+}
+juce::File applicationCacheFolder (const juce::String& folderName)
+{
+    auto folder = userCacheRoot().getChildFile (folderName);
+    createPrivateFolder (folder);
+    return folder;
+}
+
+juce::String useProgramShaderCache (const juce::String& folderName)
+{
+    constexpr const char* variable = "MESA_SHADER_CACHE_DIR";
+    if (const char* chosen = ::getenv (variable); chosen != nullptr && chosen[0] != '\0')
+        return juce::String::fromUTF8 (chosen);
+
+    const auto folder = applicationCacheFolder (folderName);
+    if (! folder.isDirectory())
+        return {};
+    const auto path = folder.getFullPathName();
+    ::setenv (variable, path.toRawUTF8(), 0);
+    return path;
 }
 } // namespace quillet::platform

@@ -182,4 +182,30 @@ TEST (RowParallel, UsesOnlyTheProcessorsItMayRunOnAndCoversEveryRowOnce)
             EXPECT_EQ (*threads.begin(), std::this_thread::get_id());
     }
 }
+TEST (RowParallel, BandsStartedInsideBandsAndFromSeveralThreadsAtOnceAllFinish)
+{
+    // The workers are shared: callers run their own bands too, so nested
+    // jobs and jobs of several callers never wait on each other.
+    const size_t large = size_t (1) << 30;
+    constexpr int outerRows = 37, innerRows = 501, callers = 3;
+    std::vector<std::atomic<int>> visits ((size_t) (callers * outerRows * innerRows));
+    std::vector<std::thread> threads;
+    for (int c = 0; c < callers; ++c)
+        threads.emplace_back ([&, c]
+        {
+            for (int repeat = 0; repeat < 20; ++repeat)
+                RowParallel::forEachBand (outerRows, large, [&] (int first, int end)
+                {
+                    for (int y = first; y < end; ++y)
+                        RowParallel::forEachBand (innerRows, large, [&] (int innerFirst, int innerEnd)
+                        {
+                            for (int x = innerFirst; x < innerEnd; ++x)
+                                ++visits[((size_t) c * outerRows + (size_t) y) * innerRows + (size_t) x];
+                        });
+                });
+        });
+    for (auto& t : threads)
+        t.join();
+    EXPECT_TRUE (std::all_of (visits.begin(), visits.end(), [] (const auto& v) { return v.load() == 20; }));
+}
 } // namespace
