@@ -176,6 +176,17 @@ shards)
     made=$(cat log.* | grep -o 'done [0-9]*, skipped 0, failed 0' | awk '{ n += $2 } END { print n }')
     [ "$made" -eq 9 ] || fail "the shards made $made files for 9 photos"
     ;;
+seeds)
+    photo in/a.png
+    cp in/a.png in/b.png
+    batch in --output-dir one --seed 5
+    expect_status 0
+    cmp -s one/a.png one/b.png || fail "--seed gave two looks for one batch"
+    batch in --output-dir each --seed 5 --seed-each
+    expect_status 0
+    cmp -s each/a.png each/b.png && fail "--seed-each gave one look"
+    cmp -s each/a.png one/a.png || fail "the first photo of --seed-each is not the look of --seed"
+    ;;
 *)
     fail "no such case"
     ;;
