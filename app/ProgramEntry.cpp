@@ -18,6 +18,8 @@ juce::String programUsage()
 {
     return "usage: quillet-art [PHOTO | PROJECT.nvp]\n"
            "       quillet-art --render INPUT OUTPUT [--preset FILE] [--set KEY=VALUE]... [--seed N] [--preview] [--quality 0-100]\n"
+           "       quillet-art --render INPUT... --output-dir DIR [--format EXT] [--suffix TEXT] [--seed-each]\n"
+           "                   [-j N] [--overwrite] [--recursive] [--shard I/N] and the options above\n"
            "       quillet-art --help | --version\n"
            "\n"
            "With a photo or project, opens it (in the running window when there is one).\n"
@@ -27,7 +29,15 @@ juce::String programUsage()
            "                  brightenLight, smoothing, postSharpen, saturation, contrast, strokeStyle\n"
            "  --seed N        random values from seed N\n"
            "  --preview       render at preview size (longer side at most 1500)\n"
-           "  --quality Q     JPEG / JPEG 2000 quality, 0-100\n";
+           "  --quality Q     JPEG / JPEG 2000 quality, 0-100\n"
+           "With --output-dir, each INPUT photo (or every photo in an INPUT folder) is drawn into DIR as its\n"
+           "name + TEXT + .EXT; outputs newer than their photo are skipped.\n"
+           "  --format EXT    jpg, jp2, png or tiff (default: the photo's own, else jpg)\n"
+           "  --seed-each     with --seed, each photo its own random values\n"
+           "  -j N            use at most N processors\n"
+           "  --overwrite     render again even when the output is newer\n"
+           "  --recursive     subfolders too, mirrored in DIR\n"
+           "  --shard I/N     only every N-th photo of the sorted list, starting at I (0 <= I < N)\n";
 }
 
 juce::String programVersionLine (const juce::String& applicationName)
@@ -55,7 +65,8 @@ int runProgram (int argc, char* argv[], const juce::String& applicationName,
 
     // A headless render needs no window, no display and no running instance.
     if (RenderCommandOptions::isRenderCommand (arguments))
-        return RenderCommand::run (arguments, juce::File::getCurrentWorkingDirectory(), RenderCommand::standardErrorSink());
+        return RenderCommand::run (arguments, juce::File::getCurrentWorkingDirectory(), RenderCommand::standardErrorSink(),
+                                  RenderCommand::terminalProgressLine());
 
     // A host's plug-in waits for this very process: it never hands its
     // request to a window that is already open.

@@ -1,26 +1,21 @@
 #include "app/RenderCommand.h"
 
+#include "app/RenderBatch.h"
 #include "app/RenderCommandOptions.h"
 #include "app/RenderDocument.h"
 #include "app/RenderPresetReader.h"
-#include "gpu/GPUImageOpenGLESContext.h"
+#include "app/RenderSteps.h"
 #include "imaging/EffectEngine.h"
-#include "imaging/PixelOperations.h"
 #include "imaging/SxImageRgbaBytes.h"
-#include "layers/QuilletEffect.h"
 #include "platform/ImageDecoder.h"
-#include "platform/ImageEncoder.h"
 
 #include <cstdio>
 #include <unistd.h>
-#include <mutex>
 
 namespace quillet::app
 {
 namespace
 {
-    constexpr uint32_t opaqueWhite = 0xFFFFFFFFu;
-
     /** The process's resident memory in MB (0 where /proc is not there). */
     int residentMegabytes()
     {
@@ -29,72 +24,6 @@ namespace
         return (int) (pages * (juce::int64) sysconf (_SC_PAGESIZE) / (1024 * 1024));
     }
 
-    juce::String describeSize (const SxImageRgbaBytes& image)
-    {
-        return juce::String (image.width) + " x " + juce::String (image.height);
-    }
-
-    /** Whether the shared GPU context can be made on this thread, and what it runs on. */
-    bool gpuAvailable (juce::String& renderer)
-    {
-        const std::lock_guard<std::recursive_mutex> lock (GPUImageOpenGLESContext::gpuLock());
-        const bool available = GPUImageOpenGLESContext::acquireContext();
-        GPUImageOpenGLESContext::releaseContext();
-        if (available)
-            renderer = GPUImageOpenGLESContext::rendererDescription();
-        return available;
-    }
-
-    /** Parameters of the effect: initial values or seeded ones, the preset's
-        settings (already read), then the --set values. Returns a message on
-        failure (status 2). */
-    juce::Result applyParameters (const RenderCommandOptions& options, const SxPropertySet* presetSettings,
-                                  RenderDocument& document)
-    {
-        auto* effect = document.getEffect();
-        if (effect == nullptr)
-            return juce::Result::fail ("no line-art effect in the stack");
-
-        effect->setParameters (QuilletEffectParameters());
-        if (options.seed)
-        {
-            juce::Random random (*options.seed);
-            effect->randomizeWith (random);
-        }
-
-        if (presetSettings != nullptr)
-        {
-            if (RenderPresetReader::holdsLayerStack (*presetSettings))
-            {
-                if (! document.restoreStack (*presetSettings))
-                    return juce::Result::fail ("preset " + options.preset->getFullPathName() + " holds no line-art effect");
-                effect = document.getEffect();
-            }
-            else
-            {
-                effect->loadSettings (*presetSettings, false);
-            }
-        }
-
-        auto parameters = effect->getParameters();
-        for (const auto& [key, value] : options.settings)
-        {
-            const auto set = parameters.setFromText (key, value);
-            if (set.failed())
-                return juce::Result::fail ("--set " + key + "=" + value + ": " + set.getErrorMessage());
-        }
-        effect->setParameters (parameters);
-        return juce::Result::ok();
-    }
-
-    juce::String describeParameters (const QuilletEffectParameters& parameters)
-    {
-        juce::StringArray pairs;
-        for (const auto& d : QuilletEffectParameters::descriptors())
-            pairs.add (juce::String (d.key) + "="
-                       + (d.floatField != nullptr ? juce::String (parameters.*d.floatField, 3) : juce::String (parameters.*d.intField)));
-        return pairs.joinIntoString (" ");
-    }
 } // namespace
 
 RenderCommand::MessageSink RenderCommand::standardErrorSink()
@@ -106,7 +35,20 @@ RenderCommand::MessageSink RenderCommand::standardErrorSink()
     };
 }
 
-int RenderCommand::run (const juce::StringArray& arguments, const juce::File& workingDirectory, const MessageSink& messages)
+RenderCommand::MessageSink RenderCommand::terminalProgressLine()
+{
+    if (! isatty (STDERR_FILENO))
+        return nullptr;
+    return [] (const juce::String& line)
+    {
+        // An empty text clears the line before other output.
+        std::fprintf (stderr, "\r\033[K%s", line.toRawUTF8());
+        std::fflush (stderr);
+    };
+}
+
+int RenderCommand::run (const juce::StringArray& arguments, const juce::File& workingDirectory, const MessageSink& messages,
+                        const MessageSink& progressLine)
 {
     const auto startTime = juce::Time::getMillisecondCounterHiRes();
     // Every line carries the seconds since the start and the memory in use,
@@ -140,6 +82,12 @@ int RenderCommand::run (const juce::StringArray& arguments, const juce::File& wo
             return badArguments;
         }
     }
+    if (options.engine)
+        EffectEngine::setForcedKind (*options.engine);
+
+    if (options.isBatch())
+        return RenderBatch::run (options, options.preset ? &presetSettings : nullptr, messages, progressLine);
+
     if (! options.output.getParentDirectory().isDirectory() || options.output.isDirectory())
     {
         say ("cannot write " + options.output.getFullPathName() + ": "
@@ -161,13 +109,10 @@ int RenderCommand::run (const juce::StringArray& arguments, const juce::File& wo
     RenderDocument::BufferHandle photo (new SxImageRgbaBytes (decoded));
     decoded = {};
 
-    if (options.engine)
-        EffectEngine::setForcedKind (*options.engine);
-
     // Without OpenGL the CPU engine renders; only a render forced onto the
     // GPU needs a context.
     juce::String renderer;
-    const bool haveGpu = gpuAvailable (renderer);
+    const bool haveGpu = rendersteps::gpuAvailable (renderer);
     say ("OpenGL: " + (haveGpu ? renderer : juce::String ("none (no context could be made; set QUILLET_GL_DEBUG=1 for details)")));
     const auto& engine = EffectEngine::current();
     say (juce::String ("engine: ") + engine.name());
@@ -177,47 +122,22 @@ int RenderCommand::run (const juce::StringArray& arguments, const juce::File& wo
         return renderFailed;
     }
 
-    RenderDocument::BufferHandle result;
+    auto rendered = rendersteps::renderPhoto (std::move (photo), options, options.seed,
+                                              options.preset ? &presetSettings : nullptr, say);
+    if (rendered.badSetUp)
     {
-        RenderDocument document (std::move (photo), options.preview);
-        if (const auto applied = applyParameters (options, options.preset ? &presetSettings : nullptr, document);
-            applied.failed())
-        {
-            say (applied.getErrorMessage());
-            return badArguments;
-        }
-
-        for (auto* layer : document.getManager().getLayers())
-            if (auto* effect = dynamic_cast<QuilletEffect*> (layer))
-                effect->setProgressListener (say);
-
-        say ("parameters: " + describeParameters (document.getEffect()->getParameters()));
-        say ("rendering " + describeSize (document.getStackInput()) + (options.preview ? " (preview)" : " (full size)"));
-        result.reset (document.renderStack());
-        if (const auto* effect = document.getEffect(); effect != nullptr && effect->lastRenderFailed())
-            result.reset();
-
-        for (auto* layer : document.getManager().getLayers())
-            if (auto* effect = dynamic_cast<QuilletEffect*> (layer))
-                effect->setProgressListener (nullptr);
+        say (rendered.failure);
+        return badArguments;
     }
-
-    if (result == nullptr || result->isEmpty())
+    if (rendered.picture == nullptr)
     {
-        say ("the render gave no picture; nothing was written");
+        say (rendered.failure + "; nothing was written");
         return renderFailed;
     }
 
-    if (options.outputFormat == platform::ImageFileFormat::jpeg)
-        flattenOntoColour (result.get(), opaqueWhite);
-
-    platform::DecodedImage encoded = result->toDecodedImage();
-    result.reset();
-    encoded.properties = properties;
-
     say ("writing " + options.output.getFullPathName());
-    const auto written = platform::ImageEncoder::encode (encoded, options.outputFormat, (float) options.quality / 100.0f,
-                                                         options.output);
+    const auto written = rendersteps::writePicture (std::move (rendered.picture), properties, options.outputFormat,
+                                                    options.quality, options.output);
     if (written.failed())
     {
         say ("cannot write " + options.output.getFullPathName() + ": " + written.getErrorMessage());

@@ -30,17 +30,27 @@ public:
         renderFailed = 1,       // no GPU context: nothing could be rendered
         badArguments = 2,       // also an unreadable or empty preset file
         unreadableInput = 3,
-        unwritableOutput = 4
+        unwritableOutput = 4,
+        // A batch (--output-dir) also ends with these:
+        someFailed = 5,         // some photos failed, the others were done or skipped
+        interrupted = 130       // stopped by SIGINT or SIGTERM
     };
 
     using MessageSink = std::function<void (const juce::String& line)>;
 
     /** Runs the command; arguments start with "--render". Relative paths are
-        taken from workingDirectory. */
-    static int run (const juce::StringArray& arguments, const juce::File& workingDirectory, const MessageSink& messages);
+        taken from workingDirectory. A batch shows its state on progressLine
+        when there is one (each text replaces the one before), else it tells
+        each finished file on messages. A batch where no photo could be read
+        or written ends with unreadableInput. */
+    static int run (const juce::StringArray& arguments, const juce::File& workingDirectory, const MessageSink& messages,
+                    const MessageSink& progressLine = nullptr);
 
     /** The sink of the program: each line on stderr, prefixed with the
         program's name. */
     static MessageSink standardErrorSink();
+
+    /** The progress line on stderr when it is a terminal, else none. */
+    static MessageSink terminalProgressLine();
 };
 } // namespace quillet::app

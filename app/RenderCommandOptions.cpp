@@ -31,7 +31,9 @@ bool RenderCommandOptions::isRenderCommand (const juce::StringArray& arguments)
 juce::String RenderCommandOptions::usage()
 {
     return "usage: quillet-art --render INPUT OUTPUT [--preset FILE] [--set KEY=VALUE]... "
-           "[--seed N] [--preview] [--quality 0-100] [--engine gpu|cpu]";
+           "[--seed N] [--preview] [--quality 0-100] [--engine gpu|cpu]\n"
+           "       quillet-art --render INPUT... --output-dir DIR [--format EXT] [--suffix TEXT] [--seed-each] "
+           "[-j N] [--overwrite] [--recursive] [--shard I/N] and the options above";
 }
 
 juce::Result RenderCommandOptions::parse (const juce::StringArray& arguments, const juce::File& workingDirectory,
@@ -39,6 +41,7 @@ juce::Result RenderCommandOptions::parse (const juce::StringArray& arguments, co
 {
     options = RenderCommandOptions();
     juce::StringArray positional;
+    juce::StringArray batchOnly;
 
     for (int i = 0; i < arguments.size(); ++i)
     {
@@ -103,6 +106,56 @@ juce::Result RenderCommandOptions::parse (const juce::StringArray& arguments, co
                 return juce::Result::fail ("--engine needs gpu or cpu" + (value.isNotEmpty() ? ", not \"" + value + "\"" : juce::String()));
             options.engine = kind;
         }
+        else if (argument == "--output-dir")
+        {
+            if (! needsValue (value) || value.isEmpty())
+                return juce::Result::fail ("--output-dir needs a folder");
+            options.outputDirectory = fileFromArgument (value, workingDirectory);
+        }
+        else if (argument == "--format")
+        {
+            batchOnly.add (argument);
+            if (! needsValue (value) || value.isEmpty())
+                return juce::Result::fail ("--format needs jpg, jpeg, jp2, png, tif or tiff");
+            value = value.trimCharactersAtStart (".");
+            options.batchFormat = platform::imageFileFormatForExtension (value);
+            if (! options.batchFormat || value.containsChar ('.'))
+                return juce::Result::fail ("--format needs jpg, jpeg, jp2, png, tif or tiff, not \"" + value + "\"");
+            options.formatExtension = value;
+        }
+        else if (argument == "--suffix")
+        {
+            batchOnly.add (argument);
+            if (! needsValue (value) || value.containsAnyOf ("/") || value == "." || value == "..")
+                return juce::Result::fail ("--suffix needs a text without \"/\"");
+            options.suffix = value;
+        }
+        else if (argument == "--seed-each" || argument == "--overwrite" || argument == "--recursive")
+        {
+            batchOnly.add (argument);
+            (argument == "--seed-each" ? options.seedEach : argument == "--overwrite" ? options.overwrite : options.recursive) = true;
+        }
+        else if (argument == "-j")
+        {
+            batchOnly.add (argument);
+            const auto jobs = needsValue (value) ? parseWholeNumber (value) : std::nullopt;
+            if (! jobs || *jobs < 1 || *jobs > 1024)
+                return juce::Result::fail ("-j needs a whole number from 1 to 1024");
+            options.jobs = (int) *jobs;
+        }
+        else if (argument == "--shard")
+        {
+            batchOnly.add (argument);
+            const auto fail = [] { return juce::Result::fail ("--shard needs I/N with 0 <= I < N, for example 0/3"); };
+            if (! needsValue (value) || ! value.containsChar ('/'))
+                return fail();
+            const auto index = parseWholeNumber (value.upToFirstOccurrenceOf ("/", false, false));
+            const auto count = parseWholeNumber (value.fromFirstOccurrenceOf ("/", false, false));
+            if (! index || ! count || *count < 1 || *count > 1000000 || *index < 0 || *index >= *count)
+                return fail();
+            options.shardIndex = (int) *index;
+            options.shardCount = (int) *count;
+        }
         else if (argument.startsWith ("--"))
         {
             return juce::Result::fail ("unknown option " + argument);
@@ -112,6 +165,21 @@ juce::Result RenderCommandOptions::parse (const juce::StringArray& arguments, co
             positional.add (argument);
         }
     }
+
+    if (options.isBatch())
+    {
+        if (positional.isEmpty())
+            return juce::Result::fail ("at least one INPUT is needed; " + usage());
+        for (const auto& path : positional)
+        {
+            if (path.isEmpty())
+                return juce::Result::fail ("INPUT must not be empty");
+            options.inputs.push_back (fileFromArgument (path, workingDirectory));
+        }
+        return juce::Result::ok();
+    }
+    if (! batchOnly.isEmpty())
+        return juce::Result::fail (batchOnly[0] + " needs --output-dir");
 
     if (positional.size() != 2)
         return juce::Result::fail (positional.size() < 2 ? "INPUT and OUTPUT are needed; " + usage()

@@ -16,6 +16,12 @@ namespace quillet::app
         quillet-art --render INPUT OUTPUT [--preset FILE] [--set KEY=VALUE]...
                     [--seed N] [--preview] [--quality 0-100] [--engine gpu|cpu]
 
+    or, for a batch of photos and folders into one folder,
+
+        quillet-art --render INPUT... --output-dir DIR [--format EXT] [--suffix TEXT]
+                    [--seed-each] [-j N] [--overwrite] [--recursive] [--shard I/N]
+                    and the options above
+
     parse() checks everything that can be checked without touching a file:
     the two paths, the output's format (from its extension), each --set key
     and value against the effect's parameter table, the seed and the quality. */
@@ -35,6 +41,25 @@ struct RenderCommandOptions
     int quality = defaultQuality;
     /** The render engine asked for; unset: the machine's choice. */
     std::optional<EffectEngine::Kind> engine;
+
+    // A batch (--output-dir given): the photos and folders, in the order given.
+    std::vector<juce::File> inputs;
+    std::optional<juce::File> outputDirectory;
+    /** --format: the extension as given and its format; unset: each input's own. */
+    juce::String formatExtension;
+    std::optional<platform::ImageFileFormat> batchFormat;
+    juce::String suffix;
+    /** Each photo draws its own values, from seed + its place in the list. */
+    bool seedEach = false;
+    /** -j: at most this many threads; 0: the processors the process may use. */
+    int jobs = 0;
+    bool overwrite = false;
+    bool recursive = false;
+    /** --shard I/N: every N-th file of the sorted list, starting at I (from 0). */
+    int shardIndex = 0;
+    int shardCount = 1;
+
+    bool isBatch() const noexcept { return outputDirectory.has_value(); }
 
     /** True when the arguments ask for a headless render (the first one is
         --render). */

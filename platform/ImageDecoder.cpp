@@ -250,6 +250,11 @@ void addProperties (const juce::File& file, const OIIO::ImageSpec& spec, bool de
 }
 } // namespace
 
+bool ImageDecoder::recognises (const juce::File& file)
+{
+    return file.existsAsFile() && (isRawPhotoName (file) || readerForContents (file).has_value());
+}
+
 juce::Result ImageDecoder::decode (const juce::File& file, DecodedImage& image)
 {
     image = {};

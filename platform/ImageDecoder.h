@@ -33,6 +33,11 @@ public:
         is left empty and the result carries a message naming the file. */
     static juce::Result decode (const juce::File& file, DecodedImage& image);
 
+    /** True when the file's leading bytes are those of a format this
+        decoder reads (or its name is a raw photo's): a cheap look at the
+        contents, not a promise that the whole file decodes. */
+    static bool recognises (const juce::File& file);
+
 private:
     static juce::Result decodeInto (const juce::File& file, DecodedImage& image);
 };

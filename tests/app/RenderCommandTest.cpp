@@ -132,7 +132,18 @@ INSTANTIATE_TEST_SUITE_P (Cases, RenderCommandStatus, ::testing::Values (
     StatusCase { "engine without a name", { "photo.png", "out.png", "--engine" }, 2 },
     StatusCase { "unknown engine", { "photo.png", "out.png", "--engine", "fast" }, 2 },
     StatusCase { "on the shaders", { "photo.png", "out.png", "--engine", "gpu" }, 0 },
-    StatusCase { "on the CPU engine", { "photo.png", "out.png", "--engine", "cpu" }, 0 }));
+    StatusCase { "on the CPU engine", { "photo.png", "out.png", "--engine", "cpu" }, 0 },
+    StatusCase { "batch without inputs", { "--output-dir", "batch" }, 2 },
+    StatusCase { "batch without a folder", { "photo.png", "--output-dir" }, 2 },
+    StatusCase { "batch format not written", { "photo.png", "--output-dir", "batch", "--format", "gif" }, 2 },
+    StatusCase { "batch format with a name", { "photo.png", "--output-dir", "batch", "--format", "a.png" }, 2 },
+    StatusCase { "suffix with a folder", { "photo.png", "--output-dir", "batch", "--suffix", "x/y" }, 2 },
+    StatusCase { "no processors", { "photo.png", "--output-dir", "batch", "-j", "0" }, 2 },
+    StatusCase { "shard past the count", { "photo.png", "--output-dir", "batch", "--shard", "3/3" }, 2 },
+    StatusCase { "shard without a count", { "photo.png", "--output-dir", "batch", "--shard", "1" }, 2 },
+    StatusCase { "batch option without --output-dir", { "photo.png", "out.png", "--overwrite" }, 2 },
+    StatusCase { "batch of a missing photo", { "none.png", "--output-dir", "batch" }, 3 },
+    StatusCase { "batch into a file", { "photo.png", "--output-dir", "photo.png" }, 3 }));
 
 TEST_F (RenderCommandTest, ParametersStartAtTheInitialValuesThenThePresetThenEachSet)
 {
