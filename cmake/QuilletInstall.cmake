@@ -46,6 +46,10 @@ if(quillet_screenshots)
     get_filename_component(shot_caption ${shot} NAME_WE)
     string(REGEX REPLACE "^[0-9]+-" "" shot_caption "${shot_caption}")
     string(REPLACE "-" " " shot_caption "${shot_caption}")
+    string(SUBSTRING "${shot_caption}" 0 1 shot_first)
+    string(SUBSTRING "${shot_caption}" 1 -1 shot_rest)
+    string(TOUPPER "${shot_first}" shot_first)
+    set(shot_caption "${shot_first}${shot_rest}")
     string(APPEND QUILLET_METAINFO_SCREENSHOTS
            "    <screenshot${quillet_default}>\n      <caption>${shot_caption}</caption>\n"
            "      <image>${QUILLET_SCREENSHOT_URL}/${shot_name}</image>\n    </screenshot>\n")
