@@ -1,6 +1,7 @@
 #include "installer/InstallHelperMode.h"
 
 #include "installer/InstallBundle.h"
+#include "installer/InstallManifest.h"
 #include "installer/InstallPlan.h"
 #include "installer/InstallReport.h"
 #include "platform/AppFolders.h"
@@ -14,6 +15,7 @@ namespace
     constexpr const char* bundleOption = "--bundle";
     constexpr const char* destRootOption = "--dest-root";
     constexpr const char* userHomeOption = "--user-home";
+    constexpr const char* uninstallOption = "--uninstall";
 } // namespace
 
 bool HelperArguments::isHelperCommand (const std::vector<std::string>& arguments)
@@ -35,6 +37,12 @@ std::optional<HelperArguments> HelperArguments::parse (const std::vector<std::st
 
     for (size_t i = 2; i < arguments.size(); i += 2)
     {
+        if (arguments[i] == uninstallOption && ! parsed.uninstall)
+        {
+            parsed.uninstall = true;
+            --i;
+            continue;
+        }
         if (i + 1 >= arguments.size())
             return std::nullopt;
         const std::filesystem::path value (arguments[i + 1]);
@@ -51,15 +59,18 @@ std::optional<HelperArguments> HelperArguments::parse (const std::vector<std::st
             return std::nullopt;
         *slot = value;
     }
-    if (parsed.bundle.empty())
+    if (parsed.bundle.empty() == ! parsed.uninstall)
         return std::nullopt;
     return parsed;
 }
 
 std::vector<std::string> HelperArguments::toArguments() const
 {
-    std::vector<std::string> arguments { flag, scope == TargetScope::system ? "system" : "user", bundleOption,
-                                         bundle.string() };
+    std::vector<std::string> arguments { flag, scope == TargetScope::system ? "system" : "user" };
+    if (uninstall)
+        arguments.push_back (uninstallOption);
+    else
+        arguments.insert (arguments.end(), { bundleOption, bundle.string() });
     if (scope == TargetScope::system && ! destRoot.empty())
         arguments.insert (arguments.end(), { destRootOption, destRoot.string() });
     if (scope == TargetScope::user && ! userHome.empty())
@@ -95,7 +106,12 @@ int runInstallPart (const HelperArguments& arguments, const InstallEventSink& si
         return 1;
     }
     const InstallTargetMap map (arguments.roots());
-    return runInstallItems (buildInstallPlan (arguments.scope, bundle, map), sink);
+    return runRecordedInstall (arguments.scope, buildInstallPlan (arguments.scope, bundle, map), map.roots(), sink);
+}
+
+int runUninstallPart (const HelperArguments& arguments, const InstallEventSink& sink)
+{
+    return installer::runUninstallPart (arguments.scope, arguments.roots(), sink);
 }
 
 int runInstallHelper (const std::vector<std::string>& arguments, std::ostream& out)
@@ -108,6 +124,8 @@ int runInstallHelper (const std::vector<std::string>& arguments, std::ostream& o
         return 2;
     }
     write ({ InstallEvent::Kind::ready, 0, {} });
+    if (parsed->uninstall)
+        return runUninstallPart (*parsed, write) == 0 ? 0 : 1;
     if (! InstallBundle (parsed->bundle).isUsable())
     {
         runInstallPart (*parsed, write);

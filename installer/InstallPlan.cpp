@@ -127,18 +127,24 @@ namespace
 
         void copyLightroomFiles()
         {
+            // No presets to give, no Adobe folders in the user's data folder.
+            const auto presets = bundle.visibleItems (bundleNames::lightroomPresets);
             const auto target = map.map (installTables::lightroomPresetsFolder);
-            if (! target)
+            if (! target || presets.empty())
                 return;
             add (InstallItem::Action::createFolder, {}, *target);
-            for (const auto& item : bundle.visibleItems (bundleNames::lightroomPresets))
+            for (const auto& item : presets)
                 add (InstallItem::Action::copy, item, *target / item.filename());
         }
 
+        /** A plug-in folder is made only when there are plug-ins to put in it. */
         void copyPlugins (const fs::path& destination)
         {
+            const auto plugins = bundle.visibleItems (bundleNames::plugins);
+            if (plugins.empty())
+                return;
             add (InstallItem::Action::createFolder, {}, destination);
-            for (const auto& item : bundle.visibleItems (bundleNames::plugins))
+            for (const auto& item : plugins)
                 add (InstallItem::Action::copy, item, destination / item.filename());
         }
 
@@ -163,7 +169,11 @@ namespace
             }
         }
 
-        /** Into the user's GIMP 2.10 plug-in folder, when GIMP is installed. */
+        /** Into the user's GIMP 2.10 plug-in folder, when GIMP is installed and
+            the user's profile exists. Without a profile GIMP's first start
+            makes it, and a profile folder holding only plug-ins would make GIMP
+            skip that; GIMP then finds the plug-in in its system folder when the
+            package put it there. */
         void copyGimpPlugin()
         {
             const auto plugins = bundle.visibleItems (bundleNames::gimpPlugins);
@@ -172,8 +182,7 @@ namespace
                 return;
             const auto profile = configHome / installTables::gimpProfileFolder;
             if (! isFolder (profile))
-                for (const auto* folder : installTables::gimpProfileFolders)
-                    add (InstallItem::Action::createFolder, {}, profile / folder);
+                return;
             add (InstallItem::Action::createFolder, {}, profile / "plug-ins");
             for (const auto& item : plugins)
                 add (InstallItem::Action::copy, item, profile / "plug-ins" / item.filename());

@@ -78,12 +78,13 @@ std::optional<InstallEvent> parseInstallEvent (const std::string& line)
     return std::nullopt;
 }
 
-int runInstallItems (const std::vector<InstallItem>& items, const InstallEventSink& sink)
+int runInstallItems (const std::vector<InstallItem>& items, const InstallEventSink& sink, const InstallItemWatcher& watcher)
 {
     sink ({ InstallEvent::Kind::itemCount, (int) items.size(), {} });
     int failures = 0;
     for (const auto& item : items)
     {
+        const auto succeeded = watcher ? watcher (item) : std::function<void()>();
         if (const int error = item.perform())
         {
             ++failures;
@@ -91,6 +92,8 @@ int runInstallItems (const std::vector<InstallItem>& items, const InstallEventSi
         }
         else
         {
+            if (succeeded)
+                succeeded();
             sink ({ InstallEvent::Kind::itemDone, 0, item.describe() });
         }
     }

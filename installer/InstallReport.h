@@ -37,7 +37,11 @@ std::string formatInstallEvent (const InstallEvent& event);
 /** The event of a line; nothing for a line of any other shape. */
 std::optional<InstallEvent> parseInstallEvent (const std::string& line);
 
+/** Called before an item runs; what it answers is called when the item succeeded. */
+using InstallItemWatcher = std::function<std::function<void()> (const InstallItem&)>;
+
 /** Runs every item in order, also after failures, reporting each: the count
     first, then one line per item, then "Finished". Answers the failure count. */
-int runInstallItems (const std::vector<InstallItem>& items, const InstallEventSink& sink);
+int runInstallItems (const std::vector<InstallItem>& items, const InstallEventSink& sink,
+                     const InstallItemWatcher& watcher = {});
 } // namespace quillet::installer

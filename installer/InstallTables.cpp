@@ -58,11 +58,6 @@ const std::array<HostPluginFolder, 17> perVersionPluginFolders { {
 } };
 
 const char* const gimpProfileFolder = "GIMP/2.10";
-const std::array<const char*, 23> gimpProfileFolders { "backups", "brushes", "curves", "dynamics", "environ", "filters",
-                                                       "fonts", "fractalexplorer", "gfig", "gflare", "gimpressionist",
-                                                       "gradients", "icons", "interpreters", "levels", "modules",
-                                                       "palettes", "patterns", "scripts", "templates", "themes", "tmp",
-                                                       "tool-presets" };
 
 const char* const applicationsFolder = "/Applications/";
 const char* const lightroomPresetsFolder = "~/Library/Application Support/Adobe/Lightroom/External Editor Presets/";

@@ -32,12 +32,8 @@ namespace installTables
     extern const char* const sharedPluginParentFolder;  // "/Library/Application Support/Adobe/Plug-Ins/CC/"
     extern const char* const sharedPluginFolder;        // ".../CC/Nuvora_Plugins"
 
-    /** GIMP 2.10's profile below the user's settings folder, and the folders
-        its first start makes there. A profile folder that exists makes GIMP
-        skip that first start, so when the plug-in is the first thing in it
-        these are made too. */
+    /** GIMP 2.10's profile below the user's settings folder. */
     extern const char* const gimpProfileFolder;  // "GIMP/2.10"
-    extern const std::array<const char*, 23> gimpProfileFolders;
 
     /** Where the plug-in of an earlier program layout lived; its last
         component names the old copy removed from the shared folder. */

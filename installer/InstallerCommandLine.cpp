@@ -10,6 +10,16 @@ std::optional<InstallerCommandLine> InstallerCommandLine::parse (const std::vect
     for (size_t i = 0; i < arguments.size(); ++i)
     {
         const auto& option = arguments[i];
+        if (bool* flag = option == "--uninstall" ? &parsed.uninstall : option == "--wizard" ? &parsed.wizard : nullptr)
+        {
+            if (*flag)
+            {
+                error = option + " given twice";
+                return std::nullopt;
+            }
+            *flag = true;
+            continue;
+        }
         std::filesystem::path* slot = option == "--bundle"      ? &parsed.bundle
                                       : option == "--dest-root" ? &parsed.destRoot
                                       : option == "--user-home" ? &parsed.userHome
@@ -32,6 +42,18 @@ std::optional<InstallerCommandLine> InstallerCommandLine::parse (const std::vect
         const std::filesystem::path value (arguments[++i]);
         *slot = (value.is_absolute() ? value : workingFolder / value).lexically_normal();
     }
+    if (parsed.uninstall && parsed.wizard)
+    {
+        error = "--uninstall runs without the wizard";
+        return std::nullopt;
+    }
     return parsed;
+}
+
+bool InstallerCommandLine::runsHeadless (bool displayUsable) const
+{
+    if (uninstall || ! displayUsable)
+        return true;
+    return ! wizard && (! destRoot.empty() || ! userHome.empty());
 }
 } // namespace quillet::installer

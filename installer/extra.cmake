@@ -13,7 +13,8 @@ add_custom_command(
 target_sources(installer PRIVATE ${quillet_installer_image_source})
 
 # The bundle folder "Quillet" is staged beside quillet-installer: the program
-# (debug sections stripped), its desktop entry and icon, whatever the maker's
+# (debug sections stripped), its desktop entry (generated beside the package's)
+# and icon, whatever the maker's
 # plug-in and preset folders hold, our GIMP plug-in, and the licence text.
 function(quillet_installer_wire_bundle)
   if(NOT TARGET quillet-installer OR NOT TARGET quillet-art)
@@ -47,13 +48,14 @@ function(quillet_installer_wire_bundle)
             ${stage}/Nuvora-GIMP/quillet-art-gimp
     COMMAND ${copy_program}
     COMMAND ${copy_gimp_plugin}
-    COMMAND ${CMAKE_COMMAND} -E copy ${src}/quillet-art/com.nuvorasoftware.quilletart.desktop
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/generated/packaging/bundle/com.nuvorasoftware.quilletart.desktop
             ${src}/quillet-art/com.nuvorasoftware.quilletart.png ${stage}/Nuvora-App/quillet-art/
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${src}/Nuvora ${stage}/Nuvora
     COMMAND ${CMAKE_COMMAND} -E copy_directory ${src}/Nuvora-Lightroom ${stage}/Nuvora-Lightroom
     COMMAND ${CMAKE_COMMAND} -E copy ${src}/softwarelicenseagreement ${stage}/
     COMMAND ${CMAKE_COMMAND} -E touch ${stamp}
     DEPENDS quillet-art ${gimp_plugin_target} ${bundle_files}
+            ${CMAKE_BINARY_DIR}/generated/packaging/bundle/com.nuvorasoftware.quilletart.desktop
     COMMENT "Staging the installer's bundle folder"
     VERBATIM)
   add_custom_target(quillet_installer_bundle ALL DEPENDS ${stamp})

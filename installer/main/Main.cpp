@@ -1,5 +1,7 @@
-// Quillet Installer's entry point: the wizard, or the helper mode that the
-// wizard starts (through pkexec for the system targets).
+// Quillet Installer's entry point: the wizard; without a display, or for a
+// scripted install into given folders, the same steps without a window; or the
+// helper mode that the wizard starts (through pkexec for the system targets).
+#include "installer/HeadlessInstall.h"
 #include "installer/InstallHelperMode.h"
 #include "installer/InstallerCommandLine.h"
 #include "installer/QuilletInstaller.h"
@@ -31,6 +33,17 @@ int main (int argc, char* argv[])
     options.destRoot = commandLine->destRoot;
     options.userHome = commandLine->userHome;
     options.helperProgram = quillet::installer::currentProgramPath();
+
+    const bool displayUsable = quillet::installer::displayIsUsable();
+    if (commandLine->runsHeadless (displayUsable))
+    {
+        if (commandLine->wizard)
+        {
+            std::cerr << "quillet-installer: --wizard needs a display (DISPLAY)\n";
+            return 2;
+        }
+        return quillet::installer::runHeadless (options, commandLine->uninstall, std::cout);
+    }
     QuilletInstaller::setOptions (options);
 
     juce::JUCEApplicationBase::createInstance = &createInstaller;

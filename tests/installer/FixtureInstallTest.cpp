@@ -44,6 +44,8 @@ const std::vector<std::string> expectedSystemTree {
     "usr/local/share/icons/hicolor/48x48/apps d 755",
     "usr/local/share/icons/hicolor/48x48/apps/com.nuvorasoftware.quilletart.png l -> "
     "../../../../../../../opt/quillet-art/com.nuvorasoftware.quilletart.png",
+    "usr/local/share/quillet-art d 755",
+    "usr/local/share/quillet-art/install-manifest f 644",
 };
 
 const std::vector<std::string> expectedUserTree {
@@ -53,6 +55,8 @@ const std::vector<std::string> expectedUserTree {
     ".local/share/Adobe/Lightroom d 700",
     ".local/share/Adobe/Lightroom/External Editor Presets d 700",
     ".local/share/Adobe/Lightroom/External Editor Presets/Quillet Art.lrtemplate f 644",
+    ".local/share/Quillet Art d 700",
+    ".local/share/Quillet Art/install-manifest f 644",
 };
 
 class FixtureInstallTest : public ::testing::Test

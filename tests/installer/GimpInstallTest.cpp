@@ -1,6 +1,6 @@
 // The GIMP plug-in's place in the installation: copied into the user's GIMP 2.10
-// profile only when GIMP is there, the profile GIMP's first start would make
-// when there is none yet, and a real GIMP finding the installed plug-in.
+// profile only when GIMP is there and the profile exists (GIMP's first start
+// makes it), and a real GIMP finding the installed plug-in.
 #include "tests/installer/InstallerTestSupport.h"
 
 #include <gmock/gmock.h>
@@ -72,18 +72,16 @@ TEST_F (GimpInstallTest, IntoAnExistingProfileOnlyThePluginIsAdded)
     EXPECT_EQ (gimpTree().size(), 5u);
 }
 
-TEST_F (GimpInstallTest, WithoutAProfileTheFoldersOfGimpsFirstStartAreMadeToo)
+TEST_F (GimpInstallTest, WithoutAProfileNothingIsWrittenForGimp)
 {
     pretendGimpIsInstalled();
 
     const auto [status, lines] = installUser (bundle, home);
 
     EXPECT_EQ (status, 0) << lines;
-    const auto tree = gimpTree();
-    for (const char* folder : { "2.10/brushes d 700", "2.10/gradients d 700", "2.10/tool-presets d 700", "2.10/plug-ins d 700" })
-        EXPECT_THAT (tree, Contains (folder));
-    EXPECT_THAT (tree, Contains ("2.10/plug-ins/quillet-art-gimp/quillet-art-gimp f 755"));
-    EXPECT_THAT (lines, HasSubstr ("Installed: copy " + (home / ".config/GIMP/2.10/plug-ins/quillet-art-gimp").string()));
+    // A profile folder holding only plug-ins would make GIMP skip its first start.
+    EXPECT_FALSE (fs::exists (home / ".config"));
+    EXPECT_THAT (lines, Not (HasSubstr ("GIMP")));
 }
 
 TEST_F (GimpInstallTest, GimpStartedWithTheInstalledHomeFindsQuilletArt)
@@ -96,6 +94,14 @@ TEST_F (GimpInstallTest, GimpStartedWithTheInstalledHomeFindsQuilletArt)
     if (! fs::exists (fs::path (QUILLET_INSTALLER_BUNDLE) / "Nuvora-GIMP/quillet-art-gimp/quillet-art-gimp"))
         GTEST_SKIP() << "built without the GIMP plug-in (QUILLET_GIMP_PLUGIN=OFF)";
 
+    // GIMP's first start makes the profile the plug-in goes into.
+    for (const auto& [key, below] : std::vector<std::pair<const char*, const char*>> {
+             { "HOME", "" }, { "XDG_CONFIG_HOME", ".config" }, { "XDG_DATA_HOME", ".local/share" }, { "XDG_CACHE_HOME", ".cache" } })
+        ::setenv (key, (home / below).c_str(), 1);
+    const std::string firstStart = "timeout 300 gimp -i -d -f -b '(gimp-quit 0)' >'" + (scratch / "first.log").string() + "' 2>&1";
+    ASSERT_EQ (::system (firstStart.c_str()), 0) << readFile (scratch / "first.log");
+    ASSERT_TRUE (fs::is_directory (home / ".config/GIMP/2.10"));
+
     // The staged bundle, installed by the installer's own program.
     const std::string install = std::string ("'") + QUILLET_INSTALLER_PATH + "' --install-helper user --bundle '"
                                 + QUILLET_INSTALLER_BUNDLE + "' --user-home '" + home.string() + "' >'"
@@ -105,9 +111,6 @@ TEST_F (GimpInstallTest, GimpStartedWithTheInstalledHomeFindsQuilletArt)
     ASSERT_TRUE (fs::is_regular_file (plugin));
     EXPECT_EQ (fs::status (plugin).permissions() & fs::perms::all, (fs::perms) 0755);
 
-    for (const auto& [key, below] : std::vector<std::pair<const char*, const char*>> {
-             { "HOME", "" }, { "XDG_CONFIG_HOME", ".config" }, { "XDG_DATA_HOME", ".local/share" }, { "XDG_CACHE_HOME", ".cache" } })
-        ::setenv (key, (home / below).c_str(), 1);
     const auto log = scratch / "gimp.log";
     const std::string gimp = "timeout 300 gimp -i -d -f -b '(gimp-message (if (= (car (gimp-procedural-db-proc-exists "
                              "\"plug-in-quillet-art\")) 1) \"QUILLET-REGISTERED\" \"QUILLET-MISSING\"))' -b '(gimp-quit 0)' >'"

@@ -130,7 +130,7 @@ TEST_F (InstallerProgramTest, AUserClicksThroughToSuccessAndFinishExitsWithZero)
     // No hosts: the list holds only the standalone entry.
     ::setenv ("XDG_DATA_DIRS", (scratch / "no-entries").c_str(), 1);
     installer = std::make_unique<juce::ChildProcess>();
-    ASSERT_TRUE (installer->start (juce::StringArray { QUILLET_INSTALLER_PATH, "--dest-root", root.c_str(), "--user-home", home.c_str() }, 0));
+    ASSERT_TRUE (installer->start (juce::StringArray { QUILLET_INSTALLER_PATH, "--wizard", "--dest-root", root.c_str(), "--user-home", home.c_str() }, 0));
     window = findWindow();
     ASSERT_TRUE (window.isNotEmpty());
     std::this_thread::sleep_for (1s);
@@ -145,12 +145,15 @@ TEST_F (InstallerProgramTest, AUserClicksThroughToSuccessAndFinishExitsWithZero)
     EXPECT_TRUE (fs::is_empty (root));
 
     click (continueX, buttonsY);
-    for (int wait = 0; wait < 300 && ! fs::exists (root / "usr/local/share/Adobe/Plug-Ins/CC/Nuvora_Plugins"); ++wait)
+    // The system part's manifest is written when its items are done.
+    for (int wait = 0; wait < 300 && ! fs::exists (root / "usr/local/share/quillet-art/install-manifest"); ++wait)
         std::this_thread::sleep_for (100ms);
     std::this_thread::sleep_for (1s);
     screenshot ("installer-program-4-success");
     EXPECT_TRUE (fs::exists (root / "opt/quillet-art/quillet-art"));
-    EXPECT_TRUE (fs::is_directory (home / ".local/share/Adobe/Lightroom/External Editor Presets"));
+    // The staged bundle has no presets and no Photoshop plug-ins: no Adobe folders.
+    EXPECT_FALSE (fs::exists (home / ".local/share/Adobe"));
+    EXPECT_FALSE (fs::exists (root / "usr/local/share/Adobe"));
 
     click (continueX, buttonsY);
     ASSERT_TRUE (installer->waitForProcessToFinish (15000)) << "Finish did not end the program";
