@@ -8,6 +8,7 @@
 #include "imaging/PixelOperations.h"
 #include "imaging/SxImageRgbaBytes.h"
 #include "layers/QuilletEffect.h"
+#include "platform/ColorProfiles.h"
 #include "platform/ImageDecoder.h"
 #include "platform/ImageEncoder.h"
 
@@ -156,6 +157,8 @@ int RenderCommand::run (const juce::StringArray& arguments, const juce::File& wo
         return unreadableInput;
     }
 
+    // The effect works in sRGB, as in the window; a photo's own profile goes here.
+    platform::convertToSrgb (decoded);
     // Only the properties travel on: the pixels move into the photo buffer.
     const platform::ImageProperties properties = decoded.properties;
     RenderDocument::BufferHandle photo (new SxImageRgbaBytes (decoded));
