@@ -302,3 +302,16 @@ TEST_F (RenderCommandTest, AChartUnderAnyProfileRendersLikeTheSrgbChart)
         EXPECT_LT (difference, 1.0) << c.name;
     }
 }
+
+TEST_F (RenderCommandTest, TheNewerFormatsAreTakenFromTheOutputName)
+{
+    for (const auto* name : { "art.webp", "art.avif", "art.jxl" })
+    {
+        const auto output = folder.getChildFile (name);
+        ASSERT_EQ (run ({ folder.getChildFile ("photo.png").getFullPathName(), output.getFullPathName(), "--quality", "90" }), 0) << name;
+        platform::DecodedImage written;
+        ASSERT_TRUE (platform::ImageDecoder::decode (output, written).wasOk()) << name;
+        EXPECT_EQ (written.width, 64) << name;
+        EXPECT_EQ (written.height, 48) << name;
+    }
+}

@@ -1,6 +1,7 @@
 #include "ImageCodecTestImages.h"
 
 #include "platform/ImageDecoder.h"
+#include "platform/ImageEncoder.h"
 #include "platform/PhotoFormats.h"
 
 #include <OpenImageIO/imageio.h>
@@ -338,6 +339,64 @@ TEST_F (PhotoFormats, UnknownContentsNameTheReadableFormats)
     EXPECT_TRUE (message.contains ("not a picture in a format the program reads")) << message;
     for (const auto* name : { "JPEG, PNG, TIFF, BMP, PSD, JPEG 2000, NEF, CR2", "HEIC", "AVIF", "WebP", "GIF", "OpenEXR", "JPEG XL" })
         EXPECT_TRUE (message.contains (name)) << name << " in " << message;
+}
+
+struct WriteCase
+{
+    const char* name;
+    float quality;
+    int tolerance; // 0: lossless
+};
+
+TEST_F (PhotoFormats, WebpAvifAndJxlAreWrittenAndReadBack)
+{
+    DecodedImage picture;
+    picture.width = width;
+    picture.height = height;
+    const auto rgb = quadrantPixels();
+    for (size_t i = 0; i < (size_t) width * height; ++i)
+    {
+        picture.rgba.insert (picture.rgba.end(), rgb.begin() + (long) i * 3, rgb.begin() + (long) i * 3 + 3);
+        picture.rgba.push_back (i % (size_t) width < 4 ? 0 : 255); // a transparent left edge
+    }
+    const WriteCase cases[] = {
+        { "best.webp", 1.0f, 0 }, { "small.webp", 0.5f, 60 }, { "best.jxl", 1.0f, 0 },
+        { "small.jxl", 0.5f, 60 }, { "best.avif", 1.0f, 40 }, { "small.avif", 0.5f, 60 },
+    };
+    for (const auto& c : cases)
+    {
+        const auto file = folder.getChildFile (c.name);
+        const auto format = imageFileFormatForExtension (c.name);
+        ASSERT_TRUE (format.has_value()) << c.name;
+        EXPECT_TRUE (formatHasQuality (*format));
+        const auto written = ImageEncoder::encode (picture, *format, c.quality, file);
+        ASSERT_TRUE (written.wasOk()) << c.name << ": " << written.getErrorMessage();
+
+        DecodedImage read;
+        const auto decoded = decode (file, read);
+        ASSERT_TRUE (decoded.wasOk()) << c.name << ": " << decoded.getErrorMessage();
+        ASSERT_EQ (read.width, width) << c.name;
+        ASSERT_EQ (read.height, height) << c.name;
+        if (c.tolerance == 0)
+        {
+            // Colour under full transparency is not kept.
+            auto expected = picture.rgba;
+            for (size_t i = 0; i < expected.size(); i += 4)
+                if (expected[i + 3] == 0)
+                    std::fill_n (read.rgba.begin() + (long) i, 3, 0), std::fill_n (expected.begin() + (long) i, 3, 0);
+            EXPECT_EQ (read.rgba, expected) << c.name << " is lossless at the best quality";
+            continue;
+        }
+        for (const auto [x, y] : { std::pair { 16, 8 }, { 56, 8 }, { 16, 40 }, { 56, 40 } })
+        {
+            const auto expected = quadrantColour (x, y);
+            const auto* pixel = read.rgba.data() + ((size_t) y * width + (size_t) x) * 4;
+            for (int ch = 0; ch < 3; ++ch)
+                EXPECT_NEAR (pixel[ch], expected[(size_t) ch], c.tolerance) << c.name << " at " << x << "," << y;
+        }
+        EXPECT_LT (read.rgba[3], 40) << c.name << ": alpha kept";
+        EXPECT_GT (read.rgba[(size_t) width * 4 * 20 + 40 * 4 + 3], 215) << c.name << ": alpha kept";
+    }
 }
 
 TEST (PhotoFormatList, OneListForChooserDropAndDesktop)

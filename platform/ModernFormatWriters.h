@@ -1,0 +1,17 @@
+#pragma once
+
+#include "platform/DecodedImage.h"
+
+#include <juce_core/juce_core.h>
+
+/** WebP and JPEG XL, written with their own libraries: the image library
+    writes WebP lossily only and does not know JPEG XL. Quality 0 to 1; 1 is
+    lossless for both. */
+namespace quillet::platform::modernFormatWriters
+{
+juce::Result writeWebp (const DecodedImage& image, float quality, const juce::File& file);
+
+/** Embeds the image's ICC profile when it has one, else marks the pixels as
+    sRGB. */
+juce::Result writeJxl (const DecodedImage& image, const std::vector<uint8_t>& iccProfile, float quality, const juce::File& file);
+} // namespace quillet::platform::modernFormatWriters
