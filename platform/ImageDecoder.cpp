@@ -336,6 +336,8 @@ void addProperties (const juce::File& file, const OIIO::ImageSpec& spec, bool de
     properties.dpiX = firstUsableDpi (metadata.exifDpiX, readerDpi (spec, "XResolution"));
     properties.dpiY = firstUsableDpi (metadata.exifDpiY, readerDpi (spec, "YResolution"));
     properties.exif = metadata.exif;
+    properties.xmpPacket = metadata.xmpPacket;
+    properties.iptc = metadata.iptc;
     properties.iccProfile = readerIccProfile (spec);
     if (properties.iccProfile.empty())
         properties.iccProfile = metadata.iccProfile;

@@ -129,10 +129,19 @@ juce::Result writePixels (const DecodedImage& image, const ImageProperties& prop
     // The image library writes JPEG 2000 losslessly only.
     if (format == ImageFileFormat::jpeg2000 && quality < 1.0f)
         return Jpeg2000Writer::writeLossy (image, quality, file);
-    if (format == ImageFileFormat::webp)
-        return modernFormatWriters::writeWebp (image, quality, file);
-    if (format == ImageFileFormat::jxl)
-        return modernFormatWriters::writeJxl (image, properties.iccProfile, quality, file);
+    if (format == ImageFileFormat::webp || format == ImageFileFormat::jxl)
+    {
+        std::vector<uint8_t> encoded;
+        const auto made = format == ImageFileFormat::webp ? modernFormatWriters::encodeWebp (image, quality, encoded)
+                                                          : modernFormatWriters::encodeJxl (image, properties.iccProfile, quality, encoded);
+        if (made.failed())
+            return made;
+        juce::FileOutputStream out (file);
+        if (! out.openedOk() || ! out.write (encoded.data(), encoded.size()))
+            return juce::Result::fail ("the file could not be written");
+        out.flush();
+        return out.getStatus();
+    }
 
     auto output = OIIO::ImageOutput::create (writerName (format));
     if (output == nullptr)

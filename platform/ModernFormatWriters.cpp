@@ -13,15 +13,6 @@ namespace quillet::platform::modernFormatWriters
 {
 namespace
 {
-juce::Result writeBytes (const juce::File& file, const void* data, size_t size)
-{
-    juce::FileOutputStream out (file);
-    if (! out.openedOk() || ! out.setPosition (0) || ! out.truncate().wasOk() || ! out.write (data, size))
-        return juce::Result::fail ("the file could not be written");
-    out.flush();
-    return out.getStatus();
-}
-
 /** The encoder's distance for a quality, as the JPEG XL tools map it. */
 float jxlDistance (float quality)
 {
@@ -31,22 +22,23 @@ float jxlDistance (float quality)
 }
 } // namespace
 
-juce::Result writeWebp (const DecodedImage& image, float quality, const juce::File& file)
+juce::Result encodeWebp (const DecodedImage& image, float quality, std::vector<uint8_t>& encoded)
 {
     // The format's own limit.
     if (image.width > WEBP_MAX_DIMENSION || image.height > WEBP_MAX_DIMENSION)
         return juce::Result::fail ("WebP pictures are at most " + juce::String (WEBP_MAX_DIMENSION) + " pixels wide and high");
-    uint8_t* encoded = nullptr;
+    uint8_t* bytes = nullptr;
     const auto stride = image.width * 4;
-    const size_t size = quality >= 1.0f ? WebPEncodeLosslessRGBA (image.rgba.data(), image.width, image.height, stride, &encoded)
-                                        : WebPEncodeRGBA (image.rgba.data(), image.width, image.height, stride, quality * 100.0f, &encoded);
-    const std::unique_ptr<uint8_t, void (*) (void*)> owned (encoded, WebPFree);
-    if (size == 0 || encoded == nullptr)
+    const size_t size = quality >= 1.0f ? WebPEncodeLosslessRGBA (image.rgba.data(), image.width, image.height, stride, &bytes)
+                                        : WebPEncodeRGBA (image.rgba.data(), image.width, image.height, stride, quality * 100.0f, &bytes);
+    const std::unique_ptr<uint8_t, void (*) (void*)> owned (bytes, WebPFree);
+    if (size == 0 || bytes == nullptr)
         return juce::Result::fail ("the WebP encoder failed");
-    return writeBytes (file, encoded, size);
+    encoded.assign (bytes, bytes + size);
+    return juce::Result::ok();
 }
 
-juce::Result writeJxl (const DecodedImage& image, const std::vector<uint8_t>& iccProfile, float quality, const juce::File& file)
+juce::Result encodeJxl (const DecodedImage& image, const std::vector<uint8_t>& iccProfile, float quality, std::vector<uint8_t>& encoded)
 {
     auto encoder = JxlEncoderMake (nullptr);
     const auto threads = std::clamp ((size_t) std::thread::hardware_concurrency(), (size_t) 1, (size_t) 8);
@@ -86,20 +78,21 @@ juce::Result writeJxl (const DecodedImage& image, const std::vector<uint8_t>& ic
         return juce::Result::fail ("the JPEG XL encoder refused the picture");
     JxlEncoderCloseInput (encoder.get());
 
-    std::vector<uint8_t> out (64 * 1024);
+    encoded.assign (64 * 1024, 0);
     size_t used = 0;
     for (;;)
     {
-        auto* next = out.data() + used;
-        auto available = out.size() - used;
+        auto* next = encoded.data() + used;
+        auto available = encoded.size() - used;
         const auto status = JxlEncoderProcessOutput (encoder.get(), &next, &available);
-        used = (size_t) (next - out.data());
+        used = (size_t) (next - encoded.data());
         if (status == JXL_ENC_SUCCESS)
             break;
         if (status != JXL_ENC_NEED_MORE_OUTPUT)
             return juce::Result::fail ("the JPEG XL encoder failed");
-        out.resize (out.size() * 2);
+        encoded.resize (encoded.size() * 2);
     }
-    return writeBytes (file, out.data(), used);
+    encoded.resize (used);
+    return juce::Result::ok();
 }
 } // namespace quillet::platform::modernFormatWriters

@@ -5,6 +5,7 @@
 #include "platform/PhotoFormats.h"
 
 #include <OpenImageIO/imageio.h>
+#include <exiv2/exiv2.hpp>
 #include <gtest/gtest.h>
 #include <jxl/encode_cxx.h>
 
@@ -396,6 +397,66 @@ TEST_F (PhotoFormats, WebpAvifAndJxlAreWrittenAndReadBack)
         }
         EXPECT_LT (read.rgba[3], 40) << c.name << ": alpha kept";
         EXPECT_GT (read.rgba[(size_t) width * 4 * 20 + 40 * 4 + 3], 215) << c.name << ": alpha kept";
+    }
+}
+
+TEST_F (PhotoFormats, ExifXmpAndIptcSurviveEachOutputThatCarriesThem)
+{
+    const auto photo = folder.getChildFile ("tagged.jpg");
+    ASSERT_TRUE (writeWithLibrary (photo));
+    {
+        auto image = Exiv2::ImageFactory::open (photo.getFullPathName().toStdString());
+        image->readMetadata();
+        Exiv2::ExifData exif;
+        exif["Exif.Image.Make"] = "Quillet";
+        exif["Exif.Image.Orientation"] = uint16_t { 1 };
+        Exiv2::XmpData xmp;
+        xmp["Xmp.dc.title"] = "lang=\"x-default\" Harbour at dawn";
+        xmp["Xmp.xmp.Rating"] = "4";
+        xmp["Xmp.photoshop.City"] = "Kiel";
+        Exiv2::IptcData iptc;
+        iptc["Iptc.Application2.Keywords"] = "harbour";
+        iptc["Iptc.Application2.Caption"] = "Boats before sunrise";
+        image->setExifData (exif);
+        image->setXmpData (xmp);
+        image->setIptcData (iptc);
+        image->writeMetadata();
+    }
+    DecodedImage decoded;
+    ASSERT_TRUE (decode (photo, decoded).wasOk());
+
+    for (const auto* name : { "out.jpg", "out.tiff", "out.png", "out.jp2", "out.webp" })
+    {
+        const auto target = folder.getChildFile (name);
+        ASSERT_TRUE (ImageEncoder::encode (decoded, *imageFileFormatForExtension (name), 1.0f, target).wasOk()) << name;
+        auto image = Exiv2::ImageFactory::open (target.getFullPathName().toStdString());
+        image->readMetadata();
+        const auto& xmp = image->xmpData();
+        const auto xmpValue = [&xmp] (const char* key)
+        {
+            const auto found = xmp.findKey (Exiv2::XmpKey (key));
+            return found == xmp.end() ? std::string() : found->toString();
+        };
+        EXPECT_EQ (xmpValue ("Xmp.xmp.Rating"), "4") << name;
+        EXPECT_EQ (xmpValue ("Xmp.photoshop.City"), "Kiel") << name;
+        EXPECT_NE (xmpValue ("Xmp.dc.title").find ("Harbour at dawn"), std::string::npos) << name;
+        EXPECT_EQ (xmpValue ("Xmp.xmp.CreatorTool"), "Quillet Art") << name;
+        EXPECT_FALSE (xmpValue ("Xmp.xmp.ModifyDate").empty()) << name;
+
+        const auto& exif = image->exifData();
+        const auto software = exif.findKey (Exiv2::ExifKey ("Exif.Image.Software"));
+        ASSERT_NE (software, exif.end()) << name;
+        EXPECT_EQ (software->toString(), "Quillet Art") << name;
+
+        if (juce::String (name) == "out.webp")
+            continue; // the metadata library writes no IPTC into WebP
+        const auto& iptc = image->iptcData();
+        const auto keywords = iptc.findKey (Exiv2::IptcKey ("Iptc.Application2.Keywords"));
+        ASSERT_NE (keywords, iptc.end()) << name;
+        EXPECT_EQ (keywords->toString(), "harbour") << name;
+        const auto caption = iptc.findKey (Exiv2::IptcKey ("Iptc.Application2.Caption"));
+        ASSERT_NE (caption, iptc.end()) << name;
+        EXPECT_EQ (caption->toString(), "Boats before sunrise") << name;
     }
 }
 
