@@ -139,6 +139,16 @@ std::unique_ptr<OIIO::ImageInput> openWithAnyReader (const juce::File& file, std
             return input;
         error = failure;
     }
+    // Some readers' content checks refuse files their own open takes (SGI);
+    // the raw reader has had its turn above.
+    if (error.empty())
+        for (const auto& name : photoFormats::libraryReaders())
+        {
+            std::string ignored;
+            if (name != "raw")
+                if (auto input = openWithReader (file, name, ignored))
+                    return input;
+        }
     OIIO::geterror(); // the probes' complaints are not the user's concern
     return nullptr;
 }

@@ -26,7 +26,8 @@ constexpr Named readerTexts[] = {
     { "jpeg", "JPEG" },       { "png", "PNG" },           { "tiff", "TIFF" },   { "bmp", "BMP" },
     { "psd", "PSD" },         { "jpeg2000", "JPEG 2000" }, { "raw", "NEF, CR2 and other camera raw files" },
     { "heif", "HEIC, HEIF, AVIF" }, { "webp", "WebP" },   { "gif", "GIF" },     { "openexr", "OpenEXR" },
-    { "jxl", "JPEG XL" },
+    { "jxl", "JPEG XL" },     { "cineon", "Cineon" },     { "hdr", "Radiance HDR" }, { "softimage", "Softimage" },
+    { "targa", "Targa" },     { "zfile", "ZFile" },
 };
 
 struct Typed

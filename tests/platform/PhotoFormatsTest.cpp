@@ -247,7 +247,7 @@ TEST_F (PhotoFormats, EachFormatReadsAtItsSizeAndUpright)
 {
     const FormatCase cases[] = {
         { "phone.heic", 40 }, { "web.avif", 40 }, { "web.webp", 40 }, { "anim.gif", 2 },
-        { "scene.exr", 2 },   { "next.jxl", 0 },  { "plain.png", 0 },
+        { "scene.exr", 2 },   { "next.jxl", 0 },  { "plain.png", 0 },  { "studio.sgi", 0 },
     };
     for (const auto& c : cases)
     {
