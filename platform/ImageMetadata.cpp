@@ -156,9 +156,6 @@ void setIfPresent (Exiv2::ExifData& exif, const char* key, uint32_t value)
 void prepareExifForWriting (Exiv2::ExifData& exif, const ImageProperties& properties, int width, int height)
 {
     setIfPresent (exif, "Exif.Image.Orientation", 1);
-    // A photo's own EXIF says what made this picture; none is made up for one without.
-    if (! properties.exif.empty())
-        exif["Exif.Image.Software"] = "Quillet Art";
     setIfPresent (exif, "Exif.Photo.PixelXDimension", (uint32_t) width);
     setIfPresent (exif, "Exif.Photo.PixelYDimension", (uint32_t) height);
 

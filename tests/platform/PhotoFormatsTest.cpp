@@ -444,9 +444,9 @@ TEST_F (PhotoFormats, ExifXmpAndIptcSurviveEachOutputThatCarriesThem)
         EXPECT_FALSE (xmpValue ("Xmp.xmp.ModifyDate").empty()) << name;
 
         const auto& exif = image->exifData();
-        const auto software = exif.findKey (Exiv2::ExifKey ("Exif.Image.Software"));
-        ASSERT_NE (software, exif.end()) << name;
-        EXPECT_EQ (software->toString(), "Quillet Art") << name;
+        const auto make = exif.findKey (Exiv2::ExifKey ("Exif.Image.Make"));
+        ASSERT_NE (make, exif.end()) << name;
+        EXPECT_EQ (make->toString(), "Quillet") << name;
 
         if (juce::String (name) == "out.webp")
             continue; // the metadata library writes no IPTC into WebP
