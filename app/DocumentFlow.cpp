@@ -8,6 +8,7 @@
 #include "app/OpenEventLog.h"
 #include "app/PhotoInput.h"
 #include "app/PrintFlow.h"
+#include "platform/PhotoFormats.h"
 #include "app/ProjectSaveFlow.h"
 #include "app/ThreadedActivityWindow.h"
 #include "imaging/PixelOperations.h"
@@ -230,7 +231,7 @@ void DocumentFlow::getPhoto()
         return;
     // JUCE's own chooser: the same on every desktop, and testable.
     photoChooser = std::make_unique<juce::FileChooser> ("Get Photo", photoInput::lastChooserFolder (getDefaultsFile()),
-                                                        photoInput::chooserPatterns, false);
+                                                        platform::photoFormats::chooserPatterns(), false);
     const auto flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
     photoChooser->launchAsync (flags, [this] (const juce::FileChooser& chooser) {
         const auto chosen = chooser.getResult();

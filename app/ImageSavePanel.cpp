@@ -4,7 +4,7 @@ using quillet::platform::ImageFileFormat;
 
 namespace
 {
-const juce::StringArray formatNames { "JPEG", "JPEG2000", "PNG", "TIFF" };
+const juce::StringArray formatNames { "JPEG", "JPEG2000", "PNG", "TIFF", "WebP", "AVIF", "JPEG XL" };
 
 /** The extension written for a format when the name has none or another. */
 juce::String extensionFor (ImageFileFormat format)
@@ -15,6 +15,9 @@ juce::String extensionFor (ImageFileFormat format)
         case ImageFileFormat::jpeg2000: return "jp2";
         case ImageFileFormat::png: return "png";
         case ImageFileFormat::tiff: return "tiff";
+        case ImageFileFormat::webp: return "webp";
+        case ImageFileFormat::avif: return "avif";
+        case ImageFileFormat::jxl: return "jxl";
     }
     return "jpg";
 }
@@ -184,9 +187,9 @@ void ImageSavePanel::setFormat (ImageFileFormat newFormat)
 
 void ImageSavePanel::fileTypeChanged()
 {
-    format = (ImageFileFormat) juce::jlimit (0, 3, formatBox.getSelectedItemIndex());
-    bestLabel.setText (format == ImageFileFormat::jpeg2000 ? "Lossless" : "Best", juce::dontSendNotification);
-    setCompressionSectionVisible (format == ImageFileFormat::jpeg || format == ImageFileFormat::jpeg2000);
+    format = (ImageFileFormat) juce::jlimit (0, formatNames.size() - 1, formatBox.getSelectedItemIndex());
+    bestLabel.setText (quillet::platform::formatIsLosslessAtBest (format) ? "Lossless" : "Best", juce::dontSendNotification);
+    setCompressionSectionVisible (quillet::platform::formatHasQuality (format));
 
     // The extension follows the format, unless it already names it as typed.
     const auto name = getNameFieldStringValue();

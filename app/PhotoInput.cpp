@@ -3,6 +3,7 @@
 #include "imaging/SxImageRgbaBytes.h"
 #include "platform/ColorProfiles.h"
 #include "platform/ImageDecoder.h"
+#include "platform/PhotoFormats.h"
 
 #include <juce_data_structures/juce_data_structures.h>
 
@@ -25,9 +26,7 @@ juce::PropertiesFile::Options defaultsOptions (const juce::File& defaultsFile)
 
 bool isOpenablePhotoName (const juce::String& path)
 {
-    static const juce::StringArray endings { "nef", "cr2", "jpeg", "jpg", "png", "tiff", "tif", "psd", "bmp" };
-    const auto dot = path.lastIndexOfChar ('.');
-    return dot >= 0 && path.lastIndexOfChar ('/') < dot && endings.contains (path.substring (dot + 1), true);
+    return quillet::platform::photoFormats::isReadableName (path);
 }
 
 juce::File firstOpenablePhoto (const juce::StringArray& paths)

@@ -12,13 +12,12 @@ class SxImageRgbaBytes;
     only once a photo has really been read. */
 namespace quillet::app::photoInput
 {
-/** The types the Get Photo chooser offers (any case). */
-constexpr const char* chooserPatterns = "*.nef;*.cr2;*.jpeg;*.jpg;*.png;*.tiff;*.tif;*.psd";
 /** The raw copy of the unedited photo in the program's data folder. */
 constexpr const char* uneditedCopyName = "origBeforeEdit.tmp";
 
 /** Whether the text ends, after its last dot and in any case, with a photo
-    type a drop or an open request may bring (the chooser's and BMP). */
+    type a drop or an open request may bring: the readable formats'
+    extensions (platform/PhotoFormats.h), which the chooser offers too. */
 bool isOpenablePhotoName (const juce::String& path);
 
 /** Of paths handed over together (a drop, an open request), the first

@@ -4,6 +4,7 @@
 #include "app/RenderSteps.h"
 #include "imaging/EffectEngine.h"
 #include "imaging/SxImageRgbaBytes.h"
+#include "platform/ColorProfiles.h"
 #include "platform/ImageDecoder.h"
 
 #include <atomic>
@@ -320,6 +321,8 @@ int RenderBatch::run (const RenderCommandOptions& options, const SxPropertySet* 
                 next.skipped = true;
             else if (const auto read = platform::ImageDecoder::decode (item.input, next.image); read.failed() || ! next.image.isValid())
                 next.failure = "cannot read it: " + (read.failed() ? read.getErrorMessage() : juce::String ("no pixels"));
+            else
+                platform::convertToSrgb (next.image); // the effect works in sRGB, as for one photo
             decodedPhotos.push (std::move (next));
         }
         decodedPhotos.close();

@@ -7,6 +7,7 @@
 #include "app/RenderSteps.h"
 #include "imaging/EffectEngine.h"
 #include "imaging/SxImageRgbaBytes.h"
+#include "platform/ColorProfiles.h"
 #include "platform/ImageDecoder.h"
 
 #include <cstdio>
@@ -104,6 +105,8 @@ int RenderCommand::run (const juce::StringArray& arguments, const juce::File& wo
         return unreadableInput;
     }
 
+    // The effect works in sRGB, as in the window; a photo's own profile goes here.
+    platform::convertToSrgb (decoded);
     // Only the properties travel on: the pixels move into the photo buffer.
     const platform::ImageProperties properties = decoded.properties;
     RenderDocument::BufferHandle photo (new SxImageRgbaBytes (decoded));

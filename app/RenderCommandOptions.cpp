@@ -194,7 +194,7 @@ juce::Result RenderCommandOptions::parse (const juce::StringArray& arguments, co
 
     const auto format = platform::imageFileFormatForExtension (options.output.getFileName());
     if (! options.output.getFileName().containsChar ('.') || ! format)
-        return juce::Result::fail ("OUTPUT must end in .jpg, .jpeg, .jp2, .png, .tif or .tiff");
+        return juce::Result::fail ("OUTPUT must end in .jpg, .jpeg, .jp2, .png, .tif, .tiff, .webp, .avif or .jxl");
     options.outputFormat = *format;
 
     return juce::Result::ok();

@@ -36,7 +36,7 @@ bool convertToSrgb (DecodedImage& image)
 
     const Profile srgb (cmsCreate_sRGBProfile());
     const Transform transform (cmsCreateTransform (source.get(), TYPE_RGBA_8, srgb.get(), TYPE_RGBA_8,
-                                                   INTENT_PERCEPTUAL, cmsFLAGS_COPY_ALPHA));
+                                                   INTENT_PERCEPTUAL, cmsFLAGS_COPY_ALPHA | cmsFLAGS_BLACKPOINTCOMPENSATION));
     if (transform == nullptr)
         return false;
 

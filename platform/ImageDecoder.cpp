@@ -1,6 +1,8 @@
 #include "platform/ImageDecoder.h"
 
 #include "platform/ImageMetadata.h"
+#include "platform/JxlReader.h"
+#include "platform/PhotoFormats.h"
 #include "platform/OiioErrorLine.h"
 
 #include <OpenImageIO/imageio.h>
@@ -29,13 +31,19 @@ bool isRawPhotoName (const juce::File& file)
     return file.hasFileExtension ("nef;cr2");
 }
 
-/** The reader for a file's contents, by its leading bytes; nothing for
-    contents no supported reader understands. */
+constexpr const char* jxlReaderName = "jxl";
+
+/** The reader for a file's contents, by the leading bytes of the common
+    formats; nothing for other contents, which the library's readers are then
+    asked about. */
 std::optional<std::string> readerForContents (const juce::File& file)
 {
     std::array<uint8_t, 12> head {};
     juce::FileInputStream stream (file);
-    if (! stream.openedOk() || stream.read (head.data(), (int) head.size()) < 4)
+    const auto length = stream.openedOk() ? stream.read (head.data(), (int) head.size()) : 0;
+    if (length >= 2 && jxlReader::hasSignature (head.data(), (size_t) length))
+        return jxlReaderName;
+    if (length < 4)
         return std::nullopt;
 
     const auto startsWith = [&head] (std::initializer_list<uint8_t> bytes)
@@ -55,6 +63,42 @@ std::optional<std::string> readerForContents (const juce::File& file)
     if (startsWith ({ 0, 0, 0, 0x0c, 'j', 'P', ' ', ' ', 0x0d, 0x0a, 0x87, 0x0a }) || startsWith ({ 0xff, 0x4f, 0xff, 0x51 }))
         return "jpeg2000";
     return std::nullopt;
+}
+
+/** Whether a TIFF-structured file names a camera or is a DNG: most raw
+    formats are TIFF inside, and the TIFF reader would show only the small
+    preview they carry. Reads the first directory's tags only. */
+bool looksLikeCameraTiff (const juce::File& file)
+{
+    juce::FileInputStream stream (file);
+    uint8_t header[8] {};
+    if (! stream.openedOk() || stream.read (header, 8) != 8)
+        return false;
+    const bool little = header[0] == 'I';
+    const auto value = [little] (const uint8_t* b, int n)
+    {
+        uint32_t v = 0;
+        for (int i = 0; i < n; ++i)
+            v |= (uint32_t) b[little ? i : n - 1 - i] << (8 * (little ? i : n - 1 - i));
+        return v;
+    };
+    if (value (header + 2, 2) != 42) // BigTIFF is not a camera format
+        return false;
+    const auto directory = value (header + 4, 4);
+    uint8_t count[2] {};
+    if (! stream.setPosition (directory) || stream.read (count, 2) != 2)
+        return false;
+    const auto entries = std::min<uint32_t> (value (count, 2), 512);
+    for (uint32_t i = 0; i < entries; ++i)
+    {
+        uint8_t entry[12] {};
+        if (stream.read (entry, 12) != 12)
+            return false;
+        const auto tag = value (entry, 2);
+        if (tag == 271 /* Make */ || tag == 50706 /* DNGVersion */)
+            return true;
+    }
+    return false;
 }
 
 /** Opens the file with one named reader; the error text when that fails. */
@@ -81,12 +125,75 @@ std::unique_ptr<OIIO::ImageInput> openWithReader (const juce::File& file, const 
     return input;
 }
 
+/** The first of the library's readers that takes the file's contents. */
+std::unique_ptr<OIIO::ImageInput> openWithAnyReader (const juce::File& file, std::string& error)
+{
+    const auto path = file.getFullPathName().toStdString();
+    for (const auto& name : photoFormats::libraryReaders())
+    {
+        auto probe = OIIO::ImageInput::create (name, false);
+        if (probe == nullptr || ! probe->valid_file (path))
+            continue;
+        std::string failure;
+        if (auto input = openWithReader (file, name, failure))
+            return input;
+        error = failure;
+    }
+    // Some readers' content checks refuse files their own open takes (SGI);
+    // the raw reader has had its turn above.
+    if (error.empty())
+        for (const auto& name : photoFormats::libraryReaders())
+        {
+            std::string ignored;
+            if (name != "raw")
+                if (auto input = openWithReader (file, name, ignored))
+                    return input;
+        }
+    OIIO::geterror(); // the probes' complaints are not the user's concern
+    return nullptr;
+}
+
+/** Formats that hold linear scene light, shown as sRGB display values. */
+bool holdsLinearLight (const OIIO::ImageInput& input)
+{
+    const std::string name = input.format_name();
+    return name == "openexr" || name == "hdr";
+}
+
+float srgbEncoded (float linear)
+{
+    if (! (linear > 0.0f)) // NaN too
+        return 0.0f;
+    if (linear >= 1.0f)
+        return 1.0f;
+    return linear <= 0.0031308f ? linear * 12.92f : 1.055f * std::pow (linear, 1.0f / 2.4f) - 0.055f;
+}
+
 /** Copies the channels [first, end) of the first image into every pixel's
-    bytes from `pixelOffset` on. */
+    bytes from `pixelOffset` on; linear light is read as floats, encoded as
+    sRGB (alpha as it is) and clamped. */
 bool readChannelRange (OIIO::ImageInput& input, int first, int end, DecodedImage& image, int pixelOffset)
 {
-    return input.read_image (0, 0, first, end, OIIO::TypeDesc::UINT8, image.rgba.data() + pixelOffset,
-                             4, (OIIO::stride_t) image.width * 4);
+    if (! holdsLinearLight (input))
+        return input.read_image (0, 0, first, end, OIIO::TypeDesc::UINT8, image.rgba.data() + pixelOffset,
+                                 4, (OIIO::stride_t) image.width * 4);
+
+    const int channels = end - first;
+    const auto count = (size_t) image.width * (size_t) image.height;
+    std::vector<float> values (count * (size_t) channels);
+    if (! input.read_image (0, 0, first, end, OIIO::TypeDesc::FLOAT, values.data()))
+        return false;
+    const int alpha = input.spec().alpha_channel;
+    for (size_t i = 0; i < count; ++i)
+    {
+        for (int c = 0; c < channels; ++c)
+        {
+            const float v = values[i * (size_t) channels + (size_t) c];
+            const float shown = first + c == alpha ? std::clamp (std::isnan (v) ? 0.0f : v, 0.0f, 1.0f) : srgbEncoded (v);
+            image.rgba[i * 4 + (size_t) (pixelOffset + c)] = (uint8_t) std::lround (shown * 255.0f);
+        }
+    }
+    return true;
 }
 
 void unpremultiply (DecodedImage& image)
@@ -105,9 +212,8 @@ juce::Result readPixels (OIIO::ImageInput& input, DecodedImage& image)
     const auto& spec = input.spec();
     if (spec.width <= 0 || spec.height <= 0 || spec.depth > 1 || spec.nchannels <= 0 || spec.nchannels > maximumChannels)
         return juce::Result::fail ("it holds no picture the program can use");
-    if (spec.width > ImageDecoder::maximumSide || spec.height > ImageDecoder::maximumSide
-        || (int64_t) spec.width * spec.height > ImageDecoder::maximumPixels)
-        return juce::Result::fail ("the picture is too large (" + juce::String (spec.width) + " x " + juce::String (spec.height) + " pixels)");
+    if (const auto size = ImageDecoder::checkSize (spec.width, spec.height); size.failed())
+        return size;
 
     const int alpha = spec.alpha_channel >= 0 && spec.alpha_channel < spec.nchannels ? spec.alpha_channel : -1;
     std::vector<int> colour;
@@ -240,6 +346,8 @@ void addProperties (const juce::File& file, const OIIO::ImageSpec& spec, bool de
     properties.dpiX = firstUsableDpi (metadata.exifDpiX, readerDpi (spec, "XResolution"));
     properties.dpiY = firstUsableDpi (metadata.exifDpiY, readerDpi (spec, "YResolution"));
     properties.exif = metadata.exif;
+    properties.xmpPacket = metadata.xmpPacket;
+    properties.iptc = metadata.iptc;
     properties.iccProfile = readerIccProfile (spec);
     if (properties.iccProfile.empty())
         properties.iccProfile = metadata.iccProfile;
@@ -252,7 +360,24 @@ void addProperties (const juce::File& file, const OIIO::ImageSpec& spec, bool de
 
 bool ImageDecoder::recognises (const juce::File& file)
 {
-    return file.existsAsFile() && (isRawPhotoName (file) || readerForContents (file).has_value());
+    if (! file.existsAsFile() || file.getSize() == 0)
+        return false;
+    if (isRawPhotoName (file) || readerForContents (file).has_value())
+        return true;
+    // Only the readers' content checks: nothing is decoded here.
+    const auto path = file.getFullPathName().toStdString();
+    for (const auto& name : photoFormats::libraryReaders())
+        if (auto probe = OIIO::ImageInput::create (name, false); probe != nullptr && probe->valid_file (path))
+            return true;
+    OIIO::geterror();
+    return false;
+}
+
+juce::Result ImageDecoder::checkSize (int64_t width, int64_t height)
+{
+    if (width > maximumSide || height > maximumSide || width * height > maximumPixels)
+        return juce::Result::fail ("the picture is too large (" + juce::String (width) + " x " + juce::String (height) + " pixels)");
+    return juce::Result::ok();
 }
 
 juce::Result ImageDecoder::decode (const juce::File& file, DecodedImage& image)
@@ -294,12 +419,36 @@ juce::Result ImageDecoder::decodeInto (const juce::File& file, DecodedImage& ima
         if (input == nullptr)
             return juce::Result::fail ("Could not decode the raw photo " + quoted (file) + ": " + juce::String (error));
     }
+    else if (contentsReader == jxlReaderName)
+    {
+        const auto read = jxlReader::decode (file, image, checkSize);
+        if (read.failed())
+        {
+            image = {};
+            return juce::Result::fail ("Could not read " + quoted (file) + ": " + read.getErrorMessage());
+        }
+        const auto metadata = ImageMetadata::readFromFile (file);
+        image.properties.dpiX = firstUsableDpi (metadata.exifDpiX, 0.0f);
+        image.properties.dpiY = firstUsableDpi (metadata.exifDpiY, 0.0f);
+        image.properties.exif = metadata.exif;
+        return juce::Result::ok();
+    }
     else
     {
-        if (! contentsReader.has_value())
-            return juce::Result::fail ("The file " + quoted (file) + " is not a picture in a format the program reads "
-                                       "(JPEG, PNG, TIFF, BMP, PSD, JPEG 2000, NEF, CR2).");
-        input = openWithReader (file, *contentsReader, error);
+        // A camera's TIFF-structured raw file is decoded from its raw data.
+        if (contentsReader == "tiff" && looksLikeCameraTiff (file))
+        {
+            std::string ignored;
+            input = openWithReader (file, "raw", ignored);
+            decodedAsRaw = input != nullptr;
+        }
+        if (input == nullptr && contentsReader.has_value())
+            input = openWithReader (file, *contentsReader, error);
+        else if (input == nullptr)
+            input = openWithAnyReader (file, error);
+        if (input == nullptr && ! contentsReader.has_value() && error.empty())
+            return juce::Result::fail ("The file " + quoted (file) + " is not a picture in a format the program reads ("
+                                       + photoFormats::namesForMessage() + ").");
         if (input == nullptr)
             return juce::Result::fail ("Could not read " + quoted (file) + ": " + juce::String (error));
     }

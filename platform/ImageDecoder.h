@@ -11,9 +11,13 @@ namespace quillet::platform
 /** Reads a photo file into straight-alpha RGBA8 pixels with its properties
     (resolution, EXIF, ICC profile).
 
-    Reads JPEG, PNG, TIFF, BMP, PSD (the composite image), JPEG 2000 and the
-    raw formats NEF and CR2. The file's contents decide the format, except that
-    ".nef" and ".cr2" files (any case) go to the raw decoder first. Any bit
+    Reads every format of the list in PhotoFormats.h: JPEG, PNG, TIFF, BMP,
+    PSD (the composite image), JPEG 2000, HEIC/HEIF and AVIF (the primary
+    picture), WebP, GIF (the first frame), OpenEXR (linear values shown as
+    sRGB, clamped), JPEG XL, the camera raw formats (the raw data itself, never
+    the embedded preview) and the image library's other readers. The file's
+    contents decide the format, except that ".nef" and ".cr2" files (any case)
+    go to the raw decoder first. Any bit
     depth and channel count becomes RGBA8: grey is copied into red, green and
     blue, and a file without alpha is opaque.
 
@@ -28,6 +32,10 @@ public:
         limit of photos in the program. */
     static constexpr int maximumSide = 30000;
     static constexpr int64_t maximumPixels = int64_t { 1 } << 28;
+
+    /** Whether a picture of the declared size may be read; the failure names
+        the size. Checked before any pixel memory is taken. */
+    static juce::Result checkSize (int64_t width, int64_t height);
 
     /** Decodes the first image of the file into `image`. On failure `image`
         is left empty and the result carries a message naming the file. */

@@ -2,6 +2,7 @@
 
 #include "platform/ImageMetadata.h"
 #include "platform/Jpeg2000Writer.h"
+#include "platform/ModernFormatWriters.h"
 #include "platform/OiioErrorLine.h"
 
 #include <OpenImageIO/imageio.h>
@@ -30,6 +31,9 @@ const char* writerName (ImageFileFormat format)
         case ImageFileFormat::jpeg2000: return "jpeg2000";
         case ImageFileFormat::png:      return "png";
         case ImageFileFormat::tiff:     return "tiff";
+        case ImageFileFormat::avif:     return "heif"; // the temporary file's extension picks AV1
+        case ImageFileFormat::webp:
+        case ImageFileFormat::jxl:      break; // written by their own libraries
     }
     return "";
 }
@@ -104,6 +108,11 @@ OIIO::ImageSpec pixelSpec (const DecodedImage& image, const ImageProperties& pro
         const int jpegQuality = juce::jlimit (1, 100, (int) std::lround (quality * 100.0f));
         spec.attribute ("Compression", "jpeg:" + std::to_string (jpegQuality));
     }
+    else if (format == ImageFileFormat::avif)
+    {
+        const int avifQuality = juce::jlimit (1, 100, (int) std::lround (quality * 100.0f));
+        spec.attribute ("Compression", "avif:" + std::to_string (avifQuality));
+    }
     else if (format == ImageFileFormat::tiff)
     {
         spec.attribute ("Compression", "lzw");
@@ -120,6 +129,19 @@ juce::Result writePixels (const DecodedImage& image, const ImageProperties& prop
     // The image library writes JPEG 2000 losslessly only.
     if (format == ImageFileFormat::jpeg2000 && quality < 1.0f)
         return Jpeg2000Writer::writeLossy (image, quality, file);
+    if (format == ImageFileFormat::webp || format == ImageFileFormat::jxl)
+    {
+        std::vector<uint8_t> encoded;
+        const auto made = format == ImageFileFormat::webp ? modernFormatWriters::encodeWebp (image, quality, encoded)
+                                                          : modernFormatWriters::encodeJxl (image, properties.iccProfile, quality, encoded);
+        if (made.failed())
+            return made;
+        juce::FileOutputStream out (file);
+        if (! out.openedOk() || ! out.write (encoded.data(), encoded.size()))
+            return juce::Result::fail ("the file could not be written");
+        out.flush();
+        return out.getStatus();
+    }
 
     auto output = OIIO::ImageOutput::create (writerName (format));
     if (output == nullptr)
@@ -157,7 +179,11 @@ juce::Result writeTemporaryAndReplace (const DecodedImage& image, const ImagePro
 
     if (auto written = writePixels (image, properties, format, quality, temporary.file); written.failed())
         return written;
-    if (auto tagged = ImageMetadata::writeToFile (temporary.file, properties, image.width, image.height); tagged.failed())
+    // The metadata library cannot write AVIF and JPEG XL files.
+    const bool takesMetadata = format != ImageFileFormat::avif && format != ImageFileFormat::jxl;
+    if (auto tagged = takesMetadata ? ImageMetadata::writeToFile (temporary.file, properties, image.width, image.height)
+                                    : juce::Result::ok();
+        tagged.failed())
         return tagged;
     if (! flushToDisk (temporary.file))
         return juce::Result::fail ("the data could not be written to the disk (" + systemError (errno) + ")");

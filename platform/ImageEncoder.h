@@ -7,13 +7,14 @@
 
 namespace quillet::platform
 {
-/** Writes a picture as JPEG, JPEG 2000, PNG or TIFF (LZW), with the image's
-    properties: resolution, EXIF block and ICC profile.
+/** Writes a picture as JPEG, JPEG 2000, PNG, TIFF (LZW), WebP, AVIF or JPEG
+    XL, with the image's properties: resolution, EXIF block and ICC profile
+    (AVIF and JPEG XL: the profile only, as far as their writers take it).
 
     JPEG is written as RGB (the alpha bytes are ignored: flattening is the
     caller's job), the other formats as RGBA with straight alpha. Quality (0 to
-    1) sets the JPEG and the JPEG 2000 compression; JPEG 2000 at 1 is
-    lossless.
+    1) sets the JPEG, JPEG 2000, WebP, AVIF and JPEG XL compression; JPEG
+    2000, WebP and JPEG XL at 1 are lossless.
 
     The file is first written to a hidden sibling and only renamed over the
     target when everything succeeded, so a failed save never damages a file

@@ -163,6 +163,27 @@ void prepareExifForWriting (Exiv2::ExifData& exif, const ImageProperties& proper
     exif["Exif.Image.YResolution"] = resolutionRational (ImageProperties::usableDpi (properties.dpiY));
     exif["Exif.Image.ResolutionUnit"] = uint16_t { 2 };
 }
+/** The photo's XMP, with the tool and the time of this save, and its IPTC;
+    nothing for a photo that had none. */
+void writeXmpAndIptc (Exiv2::Image& image, const ImageProperties& properties)
+{
+    if (! properties.xmpPacket.empty())
+    {
+        Exiv2::XmpData xmp;
+        if (Exiv2::XmpParser::decode (xmp, properties.xmpPacket) == 0)
+        {
+            xmp["Xmp.xmp.CreatorTool"] = "Quillet Art";
+            xmp["Xmp.xmp.ModifyDate"] = juce::Time::getCurrentTime().toISO8601 (true).toStdString();
+            image.setXmpData (xmp);
+        }
+    }
+    if (! properties.iptc.empty())
+    {
+        Exiv2::IptcData iptc;
+        if (Exiv2::IptcParser::decode (iptc, properties.iptc.data(), (uint32_t) properties.iptc.size()) == 0)
+            image.setIptcData (iptc);
+    }
+}
 } // namespace
 
 bool ImageMetadata::isPlausibleIccProfile (const std::vector<uint8_t>& profile)
@@ -208,6 +229,15 @@ ImageMetadata::FileMetadata ImageMetadata::readFromFile (const juce::File& file)
         result.exifDpiX = dotsPerInch (exif, "Exif.Image.XResolution");
         result.exifDpiY = dotsPerInch (exif, "Exif.Image.YResolution");
 
+        if (! image->xmpPacket().empty())
+            result.xmpPacket = image->xmpPacket();
+        if (! image->iptcData().empty())
+        {
+            const auto iptc = Exiv2::IptcParser::encode (image->iptcData());
+            if (iptc.pData_ != nullptr && iptc.size_ > 0)
+                result.iptc.assign (iptc.pData_, iptc.pData_ + iptc.size_);
+        }
+
         auto kept = portableExif (exif);
         setIfPresent (kept, "Exif.Image.Orientation", 1);
         result.exif = encodeExif (kept, image->byteOrder());
@@ -236,6 +266,7 @@ juce::Result ImageMetadata::writeToFile (const juce::File& file, const ImageProp
             return juce::Result::fail ("the written picture could not be opened for its metadata");
         image->readMetadata();
         image->setExifData (exif);
+        writeXmpAndIptc (*image, properties);
         if (isPlausibleIccProfile (properties.iccProfile))
         {
             Exiv2::DataBuf profile (properties.iccProfile.data(), (long) properties.iccProfile.size());

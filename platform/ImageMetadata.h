@@ -24,6 +24,8 @@ public:
             decoder turns the pixels upright. */
         std::vector<uint8_t> exif;
         std::vector<uint8_t> iccProfile;
+        std::string xmpPacket;
+        std::vector<uint8_t> iptc;
         /** The EXIF orientation as stored in the file, 1 to 8 (1 when absent). */
         int orientation = 1;
         /** Resolution from the EXIF in dots per inch, 0 when absent or unusable. */

@@ -2,12 +2,13 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace quillet::platform
 {
 /** What a photo carries besides its pixels and is written back into saved
-    pictures: resolution, the EXIF block and the colour profile. */
+    pictures: resolution, the EXIF block, the colour profile, XMP and IPTC. */
 struct ImageProperties
 {
     static constexpr float defaultDpi = 72.0f;
@@ -29,5 +30,12 @@ struct ImageProperties
     /** The embedded ICC profile, empty when there is none. The pixels are in
         the colour space it describes (they are not converted on reading). */
     std::vector<uint8_t> iccProfile;
+
+    /** The XMP packet (all namespaces) as the photo carries it; empty when it
+        has none. */
+    std::string xmpPacket;
+
+    /** IPTC datasets in their binary IIM form; empty when the photo has none. */
+    std::vector<uint8_t> iptc;
 };
 } // namespace quillet::platform

@@ -1,15 +1,23 @@
 #include "ui/SxScaleToFillImageButton.h"
 
+#include "platform/PhotoFormats.h"
+
 SxScaleToFillImageButton::SxScaleToFillImageButton (const juce::String& name) : SxImageButton (name) {}
 
 bool SxScaleToFillImageButton::containsPhotoFile (const juce::StringArray& files)
 {
-    static const char* const extensions[] = { "JPG", "PNG", "JPEG", "TIF", "TIFF", "NEF", "CR2", "PSD", "BMP" };
+    // The original types count by their ending alone; the others, some of
+    // whose extensions are a single letter, after a dot.
+    static const char* const endings[] = { "JPG", "PNG", "JPEG", "TIF", "TIFF", "NEF", "CR2", "PSD", "BMP" };
 
     for (const auto& file : files)
-        for (const auto* extension : extensions)
-            if (file.endsWithIgnoreCase (extension))
+    {
+        if (quillet::platform::photoFormats::isReadableName (file))
+            return true;
+        for (const auto* ending : endings)
+            if (file.endsWithIgnoreCase (ending))
                 return true;
+    }
 
     return false;
 }

@@ -63,6 +63,10 @@ TEST_F (SavePanelTest, TheNameAndTheFormatFollowEachOther)
         { "raw.NEF", ImageFileFormat::jpeg, "raw.jpg" },      // not a save format: JPEG
         { "scan.tif", ImageFileFormat::tiff, "scan.tif" },
         { "art.jp2", ImageFileFormat::jpeg2000, "art.jp2" },
+        { "web.WEBP", ImageFileFormat::webp, "web.WEBP" },
+        { "share.avif", ImageFileFormat::avif, "share.avif" },
+        { "next.jxl", ImageFileFormat::jxl, "next.jxl" },
+        { "phone.heic", ImageFileFormat::jpeg, "phone.jpg" }, // read, not written
     };
     for (const auto& c : cases)
     {
@@ -87,6 +91,27 @@ TEST_F (SavePanelTest, TheNameAndTheFormatFollowEachOther)
 
     panel.setNameFieldStringValue ("plain");
     EXPECT_EQ (panel.getTarget().getFileName(), "plain.jpg");
+
+    // The newer formats follow the original four, which keep their order and texts.
+    auto& menu = panel.getFormatBox();
+    const juce::StringArray items { "JPEG", "JPEG2000", "PNG", "TIFF", "WebP", "AVIF", "JPEG XL" };
+    ASSERT_EQ (menu.getNumItems(), items.size());
+    for (int i = 0; i < items.size(); ++i)
+        EXPECT_EQ (menu.getItemText (i), items[i]);
+    const std::tuple<ImageFileFormat, const char*, const char*> chosen[] = {
+        { ImageFileFormat::webp, "plain.webp", "Lossless" },
+        { ImageFileFormat::avif, "plain.avif", "Best" },
+        { ImageFileFormat::jxl, "plain.jxl", "Lossless" },
+    };
+    for (const auto& [format, name, best] : chosen)
+    {
+        panel.setNameFieldStringValue ("plain.jpg");
+        menu.setSelectedItemIndex ((int) format, juce::sendNotificationSync);
+        EXPECT_EQ (panel.getFormat(), format) << name;
+        EXPECT_EQ (panel.getNameFieldStringValue(), name);
+        EXPECT_TRUE (panel.isCompressionSectionVisible()) << name;
+        EXPECT_EQ (panel.getBestLabelText(), best) << name;
+    }
 }
 
 TEST_F (SavePanelTest, ReplacingAFileIsAskedFirst)

@@ -14,8 +14,12 @@
 #include "tests/common/TestEnvironment.h"
 #include "tests/gpu/GpuTestSupport.h"
 #include "tests/platform/ImageCodecTestImages.h"
+#include "tests/platform/ProfileBytes.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <iostream>
 
 namespace
 {
@@ -238,3 +242,87 @@ TEST_F (RenderCommandTest, JpegIsFlattenedOntoWhiteAndKeepsResolutionAndExif)
     EXPECT_EQ (platform::ImageMetadata::exifValue (jpeg.properties.exif, "Exif.Image.Make"), "Quillet Test Camera");
 }
 } // namespace
+
+namespace
+{
+/** An RGB profile from its primaries (x, y for red, green, blue), D65 white
+    unless given, and one gamma. */
+std::vector<uint8_t> rgbProfile (const cmsCIExyYTRIPLE& primaries, double gamma, cmsCIExyY white = { 0.3127, 0.3290, 1.0 })
+{
+    cmsToneCurve* curve = cmsBuildGamma (nullptr, gamma);
+    cmsToneCurve* curves[3] = { curve, curve, curve };
+    cmsHPROFILE profile = cmsCreateRGBProfile (&white, &primaries, curves);
+    cmsFreeToneCurve (curve);
+    return quillet::test::takeProfileBytes (profile);
+}
+
+struct ChartCase
+{
+    const char* name;
+    std::vector<uint8_t> profile;
+};
+
+double meanLevelDifference (const platform::DecodedImage& a, const platform::DecodedImage& b)
+{
+    double sum = 0;
+    for (size_t i = 0; i < a.rgba.size(); ++i)
+        if (i % 4 != 3)
+            sum += std::abs ((int) a.rgba[i] - (int) b.rgba[i]);
+    return sum / (double) (a.rgba.size() / 4 * 3);
+}
+} // namespace
+
+TEST_F (RenderCommandTest, AChartUnderAnyProfileRendersLikeTheSrgbChart)
+{
+    const auto srgbChart = quillet::test::gradientImage (64, 48, true);
+    writePhoto (folder.getChildFile ("srgb.png"), 64, 48, false);
+    ASSERT_EQ (run ({ folder.getChildFile ("srgb.png").getFullPathName(), folder.getChildFile ("srgb-out.png").getFullPathName() }), 0);
+    platform::DecodedImage expected;
+    ASSERT_TRUE (platform::ImageDecoder::decode (folder.getChildFile ("srgb-out.png"), expected).wasOk());
+
+    const std::vector<ChartCase> cases {
+        { "adobe-rgb", rgbProfile ({ { 0.64, 0.33, 1 }, { 0.21, 0.71, 1 }, { 0.15, 0.06, 1 } }, 2.2) },
+        { "prophoto", rgbProfile ({ { 0.7347, 0.2653, 1 }, { 0.1596, 0.8404, 1 }, { 0.0366, 0.0001, 1 } }, 1.8, { 0.3457, 0.3585, 1 }) },
+        // sRGB's red and green primaries swapped: the pixels hold red in green.
+        { "swapped", rgbProfile ({ { 0.30, 0.60, 1 }, { 0.64, 0.33, 1 }, { 0.15, 0.06, 1 } }, 2.2) },
+    };
+    for (const auto& c : cases)
+    {
+        // The sRGB chart's colours written in the case's profile.
+        const cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+        const cmsHPROFILE target = cmsOpenProfileFromMem (c.profile.data(), (cmsUInt32Number) c.profile.size());
+        const auto transform = cmsCreateTransform (srgb, TYPE_RGBA_8, target, TYPE_RGBA_8, INTENT_RELATIVE_COLORIMETRIC,
+                                                   cmsFLAGS_COPY_ALPHA | cmsFLAGS_HIGHRESPRECALC);
+        auto chart = srgbChart;
+        cmsDoTransform (transform, chart.rgba.data(), chart.rgba.data(), (cmsUInt32Number) (chart.width * chart.height));
+        cmsDeleteTransform (transform);
+        cmsCloseProfile (target);
+        cmsCloseProfile (srgb);
+        chart.properties.iccProfile = c.profile;
+        const auto input = folder.getChildFile (juce::String (c.name) + ".png");
+        const auto output = folder.getChildFile (juce::String (c.name) + "-out.png");
+        ASSERT_TRUE (platform::ImageEncoder::encode (chart, platform::ImageFileFormat::png, 1.0f, input).wasOk());
+
+        ASSERT_EQ (run ({ input.getFullPathName(), output.getFullPathName() }), 0) << c.name;
+        platform::DecodedImage rendered;
+        ASSERT_TRUE (platform::ImageDecoder::decode (output, rendered).wasOk());
+        EXPECT_TRUE (rendered.properties.iccProfile.empty()) << c.name << ": the input's profile no longer describes the pixels";
+        ASSERT_EQ (rendered.rgba.size(), expected.rgba.size());
+        const auto difference = meanLevelDifference (rendered, expected);
+        std::cout << "[ chart    ] " << c.name << ": mean level difference " << difference << "\n";
+        EXPECT_LT (difference, 1.0) << c.name;
+    }
+}
+
+TEST_F (RenderCommandTest, TheNewerFormatsAreTakenFromTheOutputName)
+{
+    for (const auto* name : { "art.webp", "art.avif", "art.jxl" })
+    {
+        const auto output = folder.getChildFile (name);
+        ASSERT_EQ (run ({ folder.getChildFile ("photo.png").getFullPathName(), output.getFullPathName(), "--quality", "90" }), 0) << name;
+        platform::DecodedImage written;
+        ASSERT_TRUE (platform::ImageDecoder::decode (output, written).wasOk()) << name;
+        EXPECT_EQ (written.width, 64) << name;
+        EXPECT_EQ (written.height, 48) << name;
+    }
+}

@@ -109,7 +109,10 @@ TEST_F (SxButtonsTest, DropTargetTakesOnlyPhotoFilesAndOnlyWhenEnabled)
     button.setDroppingEnabled (true);
     EXPECT_TRUE (button.isInterestedInFileDrag (photo));
     EXPECT_TRUE (button.isInterestedInFileDrag ({ "x.jpeg" }));
-    EXPECT_FALSE (button.isInterestedInFileDrag ({ "x.gif" }));
+    EXPECT_TRUE (button.isInterestedInFileDrag ({ "x.gif" })) << "every readable format is taken";
+    EXPECT_TRUE (button.isInterestedInFileDrag ({ "phone.HEIC" }));
+    EXPECT_FALSE (button.isInterestedInFileDrag ({ "notes.txt" }));
+    EXPECT_FALSE (button.isInterestedInFileDrag ({ "quiz" })) << "a one-letter extension needs its dot";
 
     // "jpg" with no dot still ends with JPG: the extension test is by ending.
     EXPECT_TRUE (button.isInterestedInFileDrag (text));
