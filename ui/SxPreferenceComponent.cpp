@@ -46,6 +46,7 @@ SxPreferenceComponent::SxPreferenceComponent (juce::PropertiesFile& s, SxPrefere
     useImageLocationBox = makeBox ("useImageLocationCheckbox", "Use Image Location", { 25, 55, 180, 15 });
     useSaveLocationBox = makeBox ("useSaveLocationCheckbox", "Last Saved Location", { 25, 73, 180, 15 });
     showTooltipsBox = makeBox ("showTooltips", "Show Tooltips", { 25, 100, 180, 15 });
+    presetsOnPhotoBox = makeBox ("showPresetsOnPhoto", "Show presets on my photo", { 25, 118, 180, 15 });
 
     backgroundChip = std::make_unique<SxLabelColorPicker> ("backgroundColorChip", "Background Color", this, false, true);
     addAndMakeVisible (*backgroundChip, -1);
@@ -85,6 +86,7 @@ void SxPreferenceComponent::updateFromModel()
     useImageLocationBox->setChecked (useImageLocation);
     useSaveLocationBox->setChecked (! useImageLocation);
     showTooltipsBox->setChecked (settings.getBoolValue (keys::showToolTips, true));
+    presetsOnPhotoBox->setChecked (settings.getBoolValue (keys::showPresetsOnPhoto, true));
 
     const auto colour = juce::Colour ((juce::uint8) colourByte (settings, keys::backgroundRed),
                                       (juce::uint8) colourByte (settings, keys::backgroundGreen),
@@ -114,6 +116,12 @@ void SxPreferenceComponent::controlChanged (juce::Component* control)
         const bool shown = showTooltipsBox->isChecked();
         settings.setValue (keys::showToolTips, shown);
         host.setToolTipsShown (shown);
+    }
+    else if (control == presetsOnPhotoBox.get())
+    {
+        const bool shown = presetsOnPhotoBox->isChecked();
+        settings.setValue (keys::showPresetsOnPhoto, shown);
+        host.setPresetsOnPhotoShown (shown);
     }
 }
 
