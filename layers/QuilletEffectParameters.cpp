@@ -55,18 +55,20 @@ namespace
 
 const std::array<P::Descriptor, 11>& QuilletEffectParameters::descriptors()
 {
+    // The stored keys, in storage order: projects, presets and undo states
+    // hold these texts, so they never change.
     static const std::array<Descriptor, 11> table {{
-        { QuilletEffectKeys::preSharpen,     &P::preSharpen,    nullptr,             0 },
-        { QuilletEffectKeys::preSharpenSize, nullptr,           &P::preSharpenSize,  detailStyleCount - 1 },
-        { QuilletEffectKeys::colorizeEdges,  &P::colorizeEdges, nullptr,             0 },
-        { QuilletEffectKeys::strokeLength,   &P::strokeLength,  nullptr,             0 },
-        { QuilletEffectKeys::sharpen,        &P::sharpen,       nullptr,             0 },
-        { QuilletEffectKeys::brightenLight,  &P::brightenLight, nullptr,             0 },
-        { QuilletEffectKeys::smoothing,      &P::smoothing,     nullptr,             0 },
-        { QuilletEffectKeys::postSharpen,    &P::postSharpen,   nullptr,             0 },
-        { QuilletEffectKeys::saturation,     &P::saturation,    nullptr,             0 },
-        { QuilletEffectKeys::contrast,       &P::contrast,      nullptr,             0 },
-        { QuilletEffectKeys::strokeStyle,    nullptr,           &P::strokeStyle,     taperStyleCount - 1 },
+        { "preSharpen",     &P::preSharpen,   nullptr,            0 },
+        { "preSharpenSize", nullptr,          &P::preSharpenSize, detailStyleCount - 1 },
+        { "colorizeEdges",  &P::colorizeEdges, nullptr,           0 },
+        { "strokeLength",   &P::strokeLength, nullptr,            0 },
+        { "sharpen",        &P::sharpen,      nullptr,            0 },
+        { "brightenLight",  &P::brightenLight, nullptr,           0 },
+        { "smoothing",      &P::smoothing,    nullptr,            0 },
+        { "postSharpen",    &P::postSharpen,  nullptr,            0 },
+        { "saturation",     &P::saturation,   nullptr,            0 },
+        { "contrast",       &P::contrast,     nullptr,            0 },
+        { "strokeStyle",    nullptr,          &P::strokeStyle,    taperStyleCount - 1 },
     }};
     return table;
 }

@@ -7,22 +7,6 @@
 
 class SxPropertySet;
 
-/** The settings keys of the line-art effect, in the order they are stored. */
-namespace QuilletEffectKeys
-{
-inline constexpr const char* preSharpen = "preSharpen";
-inline constexpr const char* preSharpenSize = "preSharpenSize";
-inline constexpr const char* colorizeEdges = "colorizeEdges";
-inline constexpr const char* strokeLength = "strokeLength";
-inline constexpr const char* sharpen = "sharpen";
-inline constexpr const char* brightenLight = "brightenLight";
-inline constexpr const char* smoothing = "smoothing";
-inline constexpr const char* postSharpen = "postSharpen";
-inline constexpr const char* saturation = "saturation";
-inline constexpr const char* contrast = "contrast";
-inline constexpr const char* strokeStyle = "strokeStyle";
-} // namespace QuilletEffectKeys
-
 /** The eleven parameters of the line-art effect with the values a new effect
     holds before it is randomised. Floats run from 0 to 1; the two integers
     select a detail style (0 Sharp, 1 Soft, 2 Glow) and a taper style
