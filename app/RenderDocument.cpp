@@ -40,7 +40,7 @@ RenderDocument::~RenderDocument()
 
 void RenderDocument::appendEffect()
 {
-    auto* effect = ownEffect ? new QuilletEffect()
+    auto* effect = ownEffect ? new QuilletEffect (QuilletEffect::Unrandomized {})
                              : dynamic_cast<QuilletEffect*> (LayerRegistry::effects().findPrototype ("QuilletEffect"));
     if (effect == nullptr)
     {
