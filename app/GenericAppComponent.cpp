@@ -161,6 +161,12 @@ void GenericAppComponent::createContent()
     applyControlState();
 }
 
+void GenericAppComponent::setPresetsOnPhotoShown (bool)
+{
+    if (presetBrowser != nullptr)
+        presetBrowser->presetsOnPhotoChanged();
+}
+
 void GenericAppComponent::applyToolTipSetting()
 {
     auto* userSettings = getSettings();
@@ -233,6 +239,8 @@ bool GenericAppComponent::isBusyWithModalOperation() const
 void GenericAppComponent::previewCompleted()
 {
     hostSession.previewCompleted();
+    if (presetBrowser != nullptr)
+        presetBrowser->previewCompleted();
     if (onlineExtras != nullptr)
         onlineExtras->previewCompleted();
 }

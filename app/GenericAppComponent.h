@@ -257,6 +257,7 @@ public:
     /** The preset browser's owner; null before finishContent. */
     PresetBrowserController* getPresetBrowser() const noexcept { return presetBrowser.get(); }
     void setToolTipsShown (bool) override { applyToolTipSetting(); }
+    void setPresetsOnPhotoShown (bool) override;
     /** Tooltips as "showToolTips" says; hideToolTips takes them away meanwhile. */
     void applyToolTipSetting();
     void hideToolTips() { tooltipWindow.reset(); }

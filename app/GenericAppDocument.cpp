@@ -226,6 +226,11 @@ float GenericAppDocument::getImageScale() const
 void GenericAppDocument::viewChanged()
 {
     fitted = false;
+    if (displayed != nullptr)
+    {
+        zoomShownAt = now();
+        startTimer (zoomLabelTimerId, zoomLabelTickMs);
+    }
     repaint();
     if (currentTool != nullptr)
         currentTool->viewChanged();
@@ -361,6 +366,63 @@ void GenericAppDocument::timerCallback (int timerId)
 {
     if (timerId == animationTimerId)
         animationTick();
+    else if (timerId == zoomLabelTimerId)
+    {
+        repaint();
+        if (getZoomLabelOpacity() <= 0.0f)
+            stopTimer (zoomLabelTimerId);
+    }
+}
+
+void GenericAppDocument::mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
+{
+    if (displayed == nullptr || mouseIntercept != nullptr || isAnimating())
+        return;
+    if (e.mods.isShiftDown())
+    {
+        // A vertical wheel pans sideways, a sideways one (or a touchpad) up and down.
+        panBy ({ wheel.deltaY * wheelPanPixels, wheel.deltaX * wheelPanPixels });
+        return;
+    }
+    wheelTravel += wheel.deltaY;
+    if (std::abs (wheelTravel) < wheelZoomStep)
+        return;
+    const float newZoom = wheelTravel > 0.0f ? geometry::zoomInLevel (zoom) : geometry::zoomOutLevel (zoom);
+    wheelTravel = 0.0f;
+    zoomAtPoint (e.position, false, newZoom);
+}
+
+void GenericAppDocument::mouseMagnify (const juce::MouseEvent& e, float scaleFactor)
+{
+    if (displayed == nullptr || mouseIntercept != nullptr || scaleFactor <= 0.0f)
+        return;
+    zoomAtPoint (e.position, false, juce::jlimit (geometry::zoomOutLevel (0.0f), geometry::zoomInLevel (1.0e9f), zoom * scaleFactor));
+}
+
+float GenericAppDocument::getZoomLabelOpacity() const
+{
+    const double age = now() - zoomShownAt;
+    if (age < 0.0 || age >= zoomLabelShownMs + zoomLabelFadeMs)
+        return 0.0f;
+    return age <= zoomLabelShownMs ? 1.0f : (float) (1.0 - (age - zoomLabelShownMs) / zoomLabelFadeMs);
+}
+
+juce::String GenericAppDocument::getZoomLabelText() const
+{
+    return juce::String (juce::roundToInt (zoom * 100.0f)) + " %";
+}
+
+void GenericAppDocument::paintZoomLabel (juce::Graphics& g) const
+{
+    const float opacity = getZoomLabelOpacity();
+    if (opacity <= 0.0f)
+        return;
+    const auto box = juce::Rectangle<float> (12.0f, (float) getHeight() - 40.0f, 76.0f, 28.0f);
+    g.setColour (juce::Colour (30, 30, 30).withAlpha (0.75f * opacity));
+    g.fillRoundedRectangle (box, 6.0f);
+    g.setColour (juce::Colour (250, 250, 250).withAlpha (opacity));
+    g.setFont (juce::Font (15.0f));
+    g.drawText (getZoomLabelText(), box, juce::Justification::centred, false);
 }
 
 void GenericAppDocument::buttonClicked (juce::Button* button)
@@ -460,6 +522,7 @@ void GenericAppDocument::paint (juce::Graphics& g)
 
     if (toolDraws)
         currentTool->paintOver (g, area.toFloat());
+    paintZoomLabel (g);
     if (paintCallback != nullptr)
         paintCallback->paintOverDocument (*this, g);
 }

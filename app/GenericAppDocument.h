@@ -38,6 +38,15 @@ public:
     static constexpr int animationTimerId = 100;
     static constexpr int animationTickMs = 30;
     static constexpr double animationMs = 400.0;
+    /** The zoom percentage shows for a while after each zoom, then fades. */
+    static constexpr int zoomLabelTimerId = 101;
+    static constexpr int zoomLabelTickMs = 50;
+    static constexpr double zoomLabelShownMs = 1200.0;
+    static constexpr double zoomLabelFadeMs = 400.0;
+    /** Wheel travel (JUCE units) of one step on the zoom ladder, and the
+        pixels one unit of Shift + wheel pans. */
+    static constexpr float wheelZoomStep = 0.2f;
+    static constexpr float wheelPanPixels = 400.0f;
 
     GenericAppDocument();
     ~GenericAppDocument() override;
@@ -122,9 +131,18 @@ public:
     void mouseMove (const juce::MouseEvent& e) override;
     void mouseEnter (const juce::MouseEvent& e) override;
     void mouseExit (const juce::MouseEvent& e) override;
+    /** Wheel and Ctrl + wheel zoom around the pointer along the ladder;
+        Shift + wheel pans. */
+    void mouseWheelMove (const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel) override;
+    /** A touchpad pinch zooms around the pointer, within the ladder's ends. */
+    void mouseMagnify (const juce::MouseEvent& e, float scaleFactor) override;
+    /** The zoom label's opacity now (0 when hidden) and its text. */
+    float getZoomLabelOpacity() const;
+    juce::String getZoomLabelText() const;
 
 private:
     void viewChanged();
+    void paintZoomLabel (juce::Graphics& g) const;
     void startAnimation (float targetZoom, juce::Point<float> targetPan);
     void paintBackground (juce::Graphics& g, juce::Rectangle<int> area) const;
     void paintPicture (juce::Graphics& g, juce::Rectangle<int> area);
@@ -166,6 +184,8 @@ private:
         double startTime = -1.0;
     } animation;
     std::function<double()> now;
+    double zoomShownAt = -1.0e9;
+    float wheelTravel = 0.0f;
 
     SxTool* currentTool = nullptr;
     GenericAppDocumentMouseInterceptCallback* mouseIntercept = nullptr;

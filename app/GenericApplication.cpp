@@ -111,6 +111,14 @@ void GenericApplication::shutdown()
 //==============================================================================
 void GenericApplication::anotherInstanceStarted (const juce::String& commandLine)
 {
+    // The user asked for the program: its window comes up (under a window
+    // manager through _NET_ACTIVE_WINDOW), also when there is nothing to open.
+    if (mainWindow != nullptr)
+    {
+        if (mainWindow->isMinimised())
+            mainWindow->setMinimised (false);
+        mainWindow->toFront (true);
+    }
     if (commandLine.isEmpty())
         return;
     quillet::app::logOpenEvent ("received", commandLine);

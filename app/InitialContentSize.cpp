@@ -15,6 +15,13 @@ ContentSize initialContentSize (int totalUserAreaWidth)
     return size;
 }
 
+ContentSize largeScreenWindowSize (int workAreaWidth, int workAreaHeight)
+{
+    if (workAreaWidth <= 1.5 * 1024 || workAreaHeight <= 1.5 * 660)
+        return {};
+    return { (int) (workAreaWidth * 0.8), (int) (workAreaHeight * 0.8) };
+}
+
 int totalUserAreaWidth (const juce::Displays& displays)
 {
     return displays.getTotalBounds (true).getWidth();

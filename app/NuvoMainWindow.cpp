@@ -51,6 +51,11 @@ NuvoMainWindow::NuvoMainWindow()
         setContentOwned (component, true);
     // Fitting the content does not go through the limits: apply them here.
     centreWithSize (juce::jmax (getWidth(), minimumWidth), juce::jmax (getHeight(), minimumHeight));
+    // A big screen gets a big first window; a saved state below overrides it.
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        if (const auto large = quillet::app::largeScreenWindowSize (display->userArea.getWidth(), display->userArea.getHeight());
+            large.width > 0)
+            setBounds (display->userArea.withSizeKeepingCentre (large.width, large.height));
 
     restoreWindowState();
     setVisible (true);

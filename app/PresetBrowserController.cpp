@@ -4,6 +4,7 @@
 #include "app/GenericAppComponent.h"
 #include "app/MainLayout.h"
 #include "app/RenderPresetReader.h"
+#include "app/RenderScheduler.h"
 #include "app/ThreadedActivityWindow.h"
 #include "layers/Layer.h"
 #include "layers/LayerManager.h"
@@ -31,6 +32,25 @@ PresetBrowserController::PresetBrowserController (GenericAppComponent& mainCompo
         SxBoundsText::apply (*browser, "0, 0, left + parent.width, top + parent.height");
     }
     browser->setFolder (currentFolder());
+    looks = std::make_unique<PresetLookFlow> (browser->getList(), owner.getSettings(), [this] {
+        auto& scheduler = owner.getRenderScheduler();
+        return std::make_pair ((const SxImageRgbaBytes*) scheduler.getPreviewSource(), scheduler.getSourceGeneration());
+    });
+}
+
+juce::Image PresetBrowserController::presetLookFor (const juce::File& preset, int side, bool urgent)
+{
+    return looks != nullptr ? looks->lookFor (preset, side, urgent) : juce::Image();
+}
+
+void PresetBrowserController::previewCompleted()
+{
+    looks->sourceMaybeChanged();
+}
+
+void PresetBrowserController::presetsOnPhotoChanged()
+{
+    looks->settingChanged();
 }
 
 PresetBrowserController::~PresetBrowserController()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/PresetManager.h"
+#include "app/PresetLookFlow.h"
 #include "app/PresetManagerCallback.h"
 #include "ui/SxActivityContainer.h"
 #include "ui/SxAlertComponent.h"
@@ -76,6 +77,13 @@ public:
     bool isEditingAllowed() override;
     juce::StringArray loadFavourites() override;
     void saveFavourites (const juce::StringArray& names) override;
+    juce::Image presetLookFor (const juce::File& preset, int side, bool urgent) override;
+
+    /** A preview showed: a new photo or crop gets new looks in the strip. */
+    void previewCompleted();
+    /** "Show presets on my photo" changed. */
+    void presetsOnPhotoChanged();
+    PresetLookFlow& getLooks() noexcept { return *looks; }
 
     // SxNamingDialogCallback
     void nameChosen (const juce::String& name, SxNamingDialog* dialog) override;
@@ -92,6 +100,7 @@ private:
 
     GenericAppComponent& owner;
     std::unique_ptr<PresetManager> browser;
+    std::unique_ptr<PresetLookFlow> looks;
     std::unique_ptr<SxActivityContainer> loadingNotice;
     juce::Component::SafePointer<SxAlertComponent> alert;
     juce::Component::SafePointer<SxNamingDialog> saveDialog;

@@ -2,6 +2,7 @@
 
 #include "app/PresetBrowserIcons.h"
 #include "app/PresetImageButtonHoverOverComponent.h"
+#include "app/PresetLookRenderer.h"
 #include "presets/PresetStore.h"
 #include "presets/SxSettingsFile.h"
 #include "ui/SxCallOutBox.h"
@@ -105,7 +106,9 @@ void PresetImageList::showHoverPreview (PresetImageListButton& button)
 {
     closeHoverPreview();
     auto* host = SxModalHost::getCurrent() != nullptr ? SxModalHost::getCurrent()->getHostComponent() : nullptr;
-    const auto picture = button.getNormalImage();
+    auto picture = callback.lookFor (button.getPreset(), PresetLookRenderer::hoverSide, true);
+    if (! picture.isValid())
+        picture = button.getNormalImage();
     if (host == nullptr || ! picture.isValid() || ! callback.areHoverPreviewsOn() || ! button.isShowing())
         return;
 
@@ -174,6 +177,42 @@ void PresetImageList::rebuild()
     }
 
     setSize (innerWidth ((int) order.size(), getHeight()), getHeight());
+    requestLooks();
+}
+
+int PresetImageList::lookSide() const
+{
+    auto scale = (double) juce::Desktop::getInstance().getGlobalScaleFactor();
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        scale *= display->scale;
+    return juce::jmax (1, juce::roundToInt (itemSize * scale));
+}
+
+void PresetImageList::requestLooks()
+{
+    // The part of the strip the scroller shows, in the list's coordinates.
+    juce::Rectangle<int> shown = getLocalBounds();
+    for (auto* parent = getParentComponent(); parent != nullptr; parent = parent->getParentComponent())
+        if (parent->getName() == "scrollerParent")
+            shown = getLocalArea (parent, parent->getLocalBounds());
+
+    const int side = lookSide();
+    for (int pass = 0; pass < 2; ++pass)
+        for (auto& item : items)
+            if (item.button->getBounds().intersects (shown) == (pass == 0))
+                if (const auto look = callback.lookFor (item.button->getPreset(), side, false); look.isValid())
+                    item.button->setImage (look);
+}
+
+void PresetImageList::showLook (const juce::File& preset, int side, const juce::Image& look)
+{
+    auto* button = getButtonFor (preset.getFileNameWithoutExtension());
+    if (button == nullptr || button->getPreset() != preset)
+        return;
+    if (side == lookSide())
+        button->setImage (look);
+    if (side == PresetLookRenderer::hoverSide && hoverButton.getComponent() == button)
+        showHoverPreview (*button);
 }
 
 void PresetImageList::addItem (int index, const juce::File& preset, int x, const juce::Array<juce::File>& pictures)

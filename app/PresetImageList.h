@@ -69,6 +69,14 @@ public:
     void closeHoverPreview (const PresetImageListButton* ofButton = nullptr);
     PresetImageButtonHoverOverComponent* getHoverPreview() const noexcept { return hoverContent.get(); }
 
+    /** The side of a thumbnail in screen pixels (its size times the scale). */
+    int lookSide() const;
+    /** Asks for every thumbnail's look on the photo, the visible ones first;
+        kept looks show at once. */
+    void requestLooks();
+    /** A look arrived: the thumbnail (or the hover preview) of that preset shows it. */
+    void showLook (const juce::File& preset, int side, const juce::Image& look);
+
     void setDeleteMode (bool on);
     void toggleDeleteMode() { setDeleteMode (! deleteMode); }
     bool isDeleteMode() const noexcept { return deleteMode; }

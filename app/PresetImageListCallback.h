@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 /** What the thumbnail list asks of the browser that holds it. */
 class PresetImageListCallback
@@ -18,4 +18,7 @@ public:
     virtual void saveFavourites (const juce::StringArray& names) = 0;
     /** Whether resting the mouse on a thumbnail shows it enlarged. */
     virtual bool areHoverPreviewsOn() { return false; }
+    /** The preset rendered on the open photo at side pixels, or an invalid
+        image (none yet: it is asked for, urgent ones first; or none wanted). */
+    virtual juce::Image lookFor (const juce::File&, int /*side*/, bool /*urgent*/) { return {}; }
 };

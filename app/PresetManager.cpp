@@ -210,6 +210,7 @@ void PresetManager::slideOut()
     if (panel == nullptr || panel->getParentComponent() == nullptr || ! shown)
         return;
     shown = false;
+    list->closeHoverPreview();
     animator.animateComponent (panel, panel->getBounds().withY (panel->getParentHeight()), 1.0f, slideMs, false, 0.0, 0.0, 0);
     startTimer (slidOutTimerId, slideMs);
 }

@@ -75,6 +75,10 @@ public:
     void deleteRequested (const juce::File& preset) override;
     bool isEditingAllowed() override { return callback.isEditingAllowed(); }
     juce::StringArray loadFavourites() override { return callback.loadFavourites(); }
+    juce::Image lookFor (const juce::File& preset, int side, bool urgent) override
+    {
+        return callback.presetLookFor (preset, side, urgent);
+    }
     void saveFavourites (const juce::StringArray& names) override { callback.saveFavourites (names); }
 
     // SegmentControllerCallback

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_core/juce_core.h>
+#include <juce_graphics/juce_graphics.h>
 
 /** What the preset browser asks of the main window (in this order the ten
     operations every browser owner answers, then the store's operations). */
@@ -28,4 +28,6 @@ public:
     virtual bool isEditingAllowed() = 0;
     virtual juce::StringArray loadFavourites() = 0;
     virtual void saveFavourites (const juce::StringArray& names) = 0;
+    /** The preset's look on the open photo (see PresetImageListCallback). */
+    virtual juce::Image presetLookFor (const juce::File&, int /*side*/, bool /*urgent*/) { return {}; }
 };

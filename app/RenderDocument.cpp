@@ -13,8 +13,8 @@ void RenderDocument::ReleaseBuffer::operator() (SxSmartPtr* buffer) const
         buffer->release();
 }
 
-RenderDocument::RenderDocument (BufferHandle photoToRender, bool renderPreview)
-    : photo (std::move (photoToRender)), preview (renderPreview)
+RenderDocument::RenderDocument (BufferHandle photoToRender, bool renderPreview, bool ownEffectObject)
+    : photo (std::move (photoToRender)), preview (renderPreview), ownEffect (ownEffectObject)
 {
     if (preview)
         previewSource.reset (PreviewSource::create (photo.get()));
@@ -40,13 +40,14 @@ RenderDocument::~RenderDocument()
 
 void RenderDocument::appendEffect()
 {
-    auto* effect = dynamic_cast<QuilletEffect*> (LayerRegistry::effects().findPrototype ("QuilletEffect"));
+    auto* effect = ownEffect ? new QuilletEffect (QuilletEffect::Unrandomized {})
+                             : dynamic_cast<QuilletEffect*> (LayerRegistry::effects().findPrototype ("QuilletEffect"));
     if (effect == nullptr)
     {
         effect = static_cast<QuilletEffect*> (LayerRegistry::effects().registerPrototype (std::make_unique<QuilletEffect>()));
         ownRegisteredEffect = effect;
     }
-    else if (effect->manager != nullptr)
+    else if (! ownEffect && effect->manager != nullptr)
     {
         // The registered object works for another document: this one gets
         // an instance of its own, owned by the stack.

@@ -33,8 +33,10 @@ public:
     using BufferHandle = std::unique_ptr<SxImageRgbaBytes, ReleaseBuffer>;
 
     /** Takes the photo over; with preview the stack renders from the photo
-        fitted into the preview bound and sharpened, else from the photo. */
-    RenderDocument (BufferHandle photo, bool preview);
+        fitted into the preview bound and sharpened, else from the photo.
+        With ownEffect the stack gets an effect object of its own, never the
+        registered one (renders off the message thread). */
+    RenderDocument (BufferHandle photo, bool preview, bool ownEffect = false);
     ~RenderDocument() override;
 
     LayerManager& getManager() noexcept { return manager; }
@@ -72,6 +74,7 @@ private:
     BufferHandle previewSource;
     SxImageRgbaBytes* stackInput = nullptr;
     const bool preview;
+    const bool ownEffect;
     LayerManager manager { this };
     /** Set when this document registered the prototype itself. */
     QuilletEffect* ownRegisteredEffect = nullptr;

@@ -153,6 +153,7 @@ bool RenderScheduler::setWorkingImage (SxImageRgbaBytes* workingImage)
     working = workingImage;
     releaseBuffer (previewSource);
     previewSource = source;
+    ++sourceGeneration;
     releaseBuffer (previewResult);
     releaseBuffer (fullResult);
     setHostMask (hostMask); // refitted to the new preview size

@@ -65,6 +65,8 @@ public:
     bool setWorkingImage (SxImageRgbaBytes* workingImage);
     SxImageRgbaBytes* getWorkingImage() const noexcept { return working; }
     SxImageRgbaBytes* getPreviewSource() const noexcept { return previewSource; }
+    /** Counts the preview sources made: a new photo or crop changes it. */
+    int getSourceGeneration() const noexcept { return sourceGeneration; }
     SxImageRgbaBytes* getPreviewResult() const noexcept { return previewResult; }
     SxImageRgbaBytes* getFullResult() const noexcept { return fullResult; }
     /** The full result is only kept while it is being saved or printed. */
@@ -131,6 +133,7 @@ private:
     std::unique_ptr<SxActivityContainer> indicator;
     bool rendering = false;
     int completedPreviews = 0;
+    int sourceGeneration = 0;
 
     JUCE_DECLARE_WEAK_REFERENCEABLE (RenderScheduler)
     JUCE_DECLARE_NON_COPYABLE (RenderScheduler)

@@ -33,6 +33,13 @@ QuilletEffect::QuilletEffect (std::shared_ptr<QuilletEffectShared> sharedState)
     randomize();
 }
 
+QuilletEffect::QuilletEffect (Unrandomized)
+    : shared (std::make_shared<QuilletEffectShared>()),
+      renderer (std::make_unique<QuilletEffectRenderer> (parameters, *shared)),
+      editor (std::make_unique<QuilletEffectEditor> (*this, parameters, *shared))
+{
+}
+
 QuilletEffect::~QuilletEffect() = default;
 
 void QuilletEffect::settingsChanged()

@@ -45,6 +45,11 @@ public:
         objects that share this one's. */
     QuilletEffect();
     explicit QuilletEffect (std::shared_ptr<QuilletEffectShared> sharedState);
+    /** An effect with the initial parameters, not randomised: it draws
+        nothing from the program's shared random generator, so it may be
+        made off the message thread. */
+    struct Unrandomized {};
+    explicit QuilletEffect (Unrandomized);
     ~QuilletEffect() override;
 
     //==========================================================================

@@ -6,6 +6,7 @@ namespace quillet::ui::preferenceKeys
 {
 inline constexpr const char* useImageLocation = "useImageLocation";
 inline constexpr const char* showToolTips = "showToolTips";
+inline constexpr const char* showPresetsOnPhoto = "showPresetsOnPhoto";
 inline constexpr const char* backgroundRed = "backgroundColor.red";
 inline constexpr const char* backgroundGreen = "backgroundColor.green";
 inline constexpr const char* backgroundBlue = "backgroundColor.blue";

@@ -43,13 +43,16 @@ SxPreferenceComponent::SxPreferenceComponent (juce::PropertiesFile& s, SxPrefere
         box->setBounds (bounds);
         return box;
     };
-    useImageLocationBox = makeBox ("useImageLocationCheckbox", "Use Image Location", { 25, 55, 180, 15 });
-    useSaveLocationBox = makeBox ("useSaveLocationCheckbox", "Last Saved Location", { 25, 73, 180, 15 });
+    // The two boxes end where the colour chip's caption begins, so that the
+    // caption shows whole.
+    useImageLocationBox = makeBox ("useImageLocationCheckbox", "Use Image Location", { 25, 55, 140, 15 });
+    useSaveLocationBox = makeBox ("useSaveLocationCheckbox", "Last Saved Location", { 25, 73, 140, 15 });
     showTooltipsBox = makeBox ("showTooltips", "Show Tooltips", { 25, 100, 180, 15 });
+    presetsOnPhotoBox = makeBox ("showPresetsOnPhoto", "Show presets on my photo", { 25, 118, 180, 15 });
 
     backgroundChip = std::make_unique<SxLabelColorPicker> ("backgroundColorChip", "Background Color", this, false, true);
     addAndMakeVisible (*backgroundChip, -1);
-    SxBoundsText::apply (*backgroundChip, "170, 52, left + 120, top + 35");
+    SxBoundsText::apply (*backgroundChip, "165, 52, left + 130, top + 35");
 
     const auto rebuildImage = SxPanelImages::wideButton (180, 24);
     rebuildButton = std::make_unique<SxLabelledImageButton> ("rebuildButton", rebuildImage, "rebuildLabel",
@@ -85,6 +88,7 @@ void SxPreferenceComponent::updateFromModel()
     useImageLocationBox->setChecked (useImageLocation);
     useSaveLocationBox->setChecked (! useImageLocation);
     showTooltipsBox->setChecked (settings.getBoolValue (keys::showToolTips, true));
+    presetsOnPhotoBox->setChecked (settings.getBoolValue (keys::showPresetsOnPhoto, true));
 
     const auto colour = juce::Colour ((juce::uint8) colourByte (settings, keys::backgroundRed),
                                       (juce::uint8) colourByte (settings, keys::backgroundGreen),
@@ -114,6 +118,12 @@ void SxPreferenceComponent::controlChanged (juce::Component* control)
         const bool shown = showTooltipsBox->isChecked();
         settings.setValue (keys::showToolTips, shown);
         host.setToolTipsShown (shown);
+    }
+    else if (control == presetsOnPhotoBox.get())
+    {
+        const bool shown = presetsOnPhotoBox->isChecked();
+        settings.setValue (keys::showPresetsOnPhoto, shown);
+        host.setPresetsOnPhotoShown (shown);
     }
 }
 

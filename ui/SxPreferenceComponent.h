@@ -27,6 +27,9 @@ public:
     virtual void rebuildDefaultPresets() = 0;
     /** Show or hide tooltips, as "showToolTips" now says. */
     virtual void setToolTipsShown (bool shown) = 0;
+    /** Show each preset on the open photo, or the stored pictures, as
+        "showPresetsOnPhoto" now says. */
+    virtual void setPresetsOnPhotoShown (bool) {}
     /** Save next to the loaded photo (true) or in the last save folder. */
     virtual void setUseImageLocation (bool useImageLocation) = 0;
 };
@@ -53,6 +56,7 @@ public:
     SxCheckbox& getUseImageLocationBox() noexcept { return *useImageLocationBox; }
     SxCheckbox& getUseSaveLocationBox() noexcept { return *useSaveLocationBox; }
     SxCheckbox& getShowTooltipsBox() noexcept { return *showTooltipsBox; }
+    SxCheckbox& getPresetsOnPhotoBox() noexcept { return *presetsOnPhotoBox; }
     SxLabelColorPicker& getBackgroundChip() noexcept { return *backgroundChip; }
     juce::Button& getRebuildButton() noexcept;
     juce::Button& getDoneButton() noexcept;
@@ -67,7 +71,7 @@ private:
     SxPreferenceHost& host;
     std::unique_ptr<SxColorComponent> background;
     std::unique_ptr<juce::Label> saveInfoLabel;
-    std::unique_ptr<SxCheckbox> useImageLocationBox, useSaveLocationBox, showTooltipsBox;
+    std::unique_ptr<SxCheckbox> useImageLocationBox, useSaveLocationBox, showTooltipsBox, presetsOnPhotoBox;
     std::unique_ptr<SxLabelColorPicker> backgroundChip;
     std::unique_ptr<SxLabelledImageButton> rebuildButton;
     std::unique_ptr<SxRoundRectangleButton> doneButton;

@@ -231,3 +231,55 @@ TEST_F (GenericAppDocumentTest, OverlayCFollowsItsSourceAtThePicturesSize)
     EXPECT_FALSE (view.getOverlayCImage().isValid());
     source->release();
 }
+
+TEST_F (GenericAppDocumentTest, TheWheelZoomsAroundThePointerAlongTheLadderAndShiftWheelPans)
+{
+    double clock = 0.0;
+    view.setClock ([&clock] { return clock; });
+    view.fit (false);
+    const juce::Point<float> pointer (700.0f, 150.0f);
+    const auto underPointer = [&] { return (pointer - view.getPan()) / view.getZoom(); };
+    const auto photoPoint = underPointer();
+
+    auto wheel = [&] (float deltaY, juce::ModifierKeys mods)
+    {
+        juce::MouseWheelDetails details {};
+        details.deltaY = deltaY;
+        const juce::MouseEvent event (juce::Desktop::getInstance().getMainMouseSource(), pointer, mods, 1.0f, 0.0f,
+                                      0.0f, 0.0f, 0.0f, &view, &view, juce::Time::getCurrentTime(), pointer,
+                                      juce::Time::getCurrentTime(), 1, false);
+        view.mouseWheelMove (event, details);
+    };
+
+    // Up the ladder from the fitted 0.285, the photo point staying put; plain
+    // wheel and Ctrl + wheel alike.
+    for (auto [mods, expected] : { std::pair<juce::ModifierKeys, float> { {}, 0.5f },
+                                   { juce::ModifierKeys::ctrlModifier, 0.75f }, { {}, 1.0f } })
+    {
+        wheel (0.25f, mods);
+        EXPECT_FLOAT_EQ (view.getZoom(), expected);
+        EXPECT_NEAR (underPointer().x, photoPoint.x, 0.01f);
+        EXPECT_NEAR (underPointer().y, photoPoint.y, 0.01f);
+    }
+    // A small touchpad step waits until it adds up to one.
+    wheel (0.05f, {});
+    EXPECT_FLOAT_EQ (view.getZoom(), 1.0f);
+    wheel (-0.3f, {});
+    EXPECT_FLOAT_EQ (view.getZoom(), 0.75f);
+    EXPECT_EQ (view.getZoomLabelText(), "75 %");
+    EXPECT_FLOAT_EQ (view.getZoomLabelOpacity(), 1.0f);
+    clock += GenericAppDocument::zoomLabelShownMs + GenericAppDocument::zoomLabelFadeMs;
+    EXPECT_FLOAT_EQ (view.getZoomLabelOpacity(), 0.0f);
+
+    // Shift + wheel pans and keeps the zoom.
+    const auto before = view.getPan();
+    wheel (-0.1f, juce::ModifierKeys::shiftModifier);
+    EXPECT_FLOAT_EQ (view.getZoom(), 0.75f);
+    EXPECT_FLOAT_EQ (view.getPan().x, before.x - 0.1f * GenericAppDocument::wheelPanPixels);
+    EXPECT_FLOAT_EQ (view.getPan().y, before.y);
+
+    // The ladder's top is its limit.
+    for (int i = 0; i < 8; ++i)
+        wheel (1.0f, {});
+    EXPECT_FLOAT_EQ (view.getZoom(), 8.0f);
+}

@@ -33,4 +33,17 @@ INSTANTIATE_TEST_SUITE_P (Table, InitialContentSizeTest,
                                              // 1920 wide at most, the height still follows 30 %.
                                              SizeCase { 6400, 1920, 1248 },
                                              SizeCase { 10000, 1920, 1950 }));
+
+TEST (LargeScreenWindowSize, TakesEightyPercentOfAWorkAreaOverOneAndAHalfTheSmallestWindow)
+{
+    struct Case { int width, height, expectedWidth, expectedHeight; };
+    for (const auto& c : { Case { 1920, 1200, 1536, 960 }, Case { 2560, 1440, 2048, 1152 },
+                           // Not more than 1.5 x 1024 wide, or 1.5 x 660 high: the usual size.
+                           Case { 1536, 1200, 0, 0 }, Case { 1920, 990, 0, 0 }, Case { 1366, 768, 0, 0 } })
+    {
+        const auto size = quillet::app::largeScreenWindowSize (c.width, c.height);
+        EXPECT_EQ (size.width, c.expectedWidth) << c.width << " x " << c.height;
+        EXPECT_EQ (size.height, c.expectedHeight) << c.width << " x " << c.height;
+    }
+}
 } // namespace

@@ -73,11 +73,20 @@ TEST_F (NuvoMainWindowTest, StartsTitledWithTheComputedSizeAndLimits)
     EXPECT_TRUE (window->isVisible());
     EXPECT_TRUE (NuvoMainWindow::isWindowStateRestored());
 
-    const auto expected = quillet::app::initialContentSize (
-        quillet::app::totalUserAreaWidth (juce::Desktop::getInstance().getDisplays()));
-    EXPECT_EQ (component().getWidth(), expected.width);
-    // The window's minimum height may make the content taller, never shorter.
-    EXPECT_GE (component().getHeight(), expected.height);
+    const auto& workArea = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+    if (const auto large = quillet::app::largeScreenWindowSize (workArea.getWidth(), workArea.getHeight()); large.width > 0)
+    {
+        // A big screen: 80 % of its work area, centred.
+        EXPECT_EQ (window->getBounds(), workArea.withSizeKeepingCentre (large.width, large.height));
+    }
+    else
+    {
+        const auto expected = quillet::app::initialContentSize (
+            quillet::app::totalUserAreaWidth (juce::Desktop::getInstance().getDisplays()));
+        EXPECT_EQ (component().getWidth(), expected.width);
+        // The window's minimum height may make the content taller, never shorter.
+        EXPECT_GE (component().getHeight(), expected.height);
+    }
     EXPECT_GE (window->getHeight(), NuvoMainWindow::minimumHeight);
 
     auto* constrainer = window->getConstrainer();

@@ -16,11 +16,12 @@ namespace
 struct RecordingPreferenceHost : SxPreferenceHost
 {
     int closes = 0, rebuilds = 0;
-    juce::Array<bool> tooltips, locations;
+    juce::Array<bool> tooltips, locations, presetLooks;
     void closePreferences() override { ++closes; }
     void rebuildDefaultPresets() override { ++rebuilds; }
     void setToolTipsShown (bool shown) override { tooltips.add (shown); }
     void setUseImageLocation (bool use) override { locations.add (use); }
+    void setPresetsOnPhotoShown (bool shown) override { presetLooks.add (shown); }
 };
 
 class PreferencesTest : public WindowModalHostTest
@@ -123,4 +124,29 @@ TEST_F (PreferencesTest, TooltipsColourDoneAndRebuild)
     options.applicationName = "prefs-test";
     juce::PropertiesFile reread (settings->getFile(), options);
     EXPECT_EQ (reread.getIntValue (keys::backgroundBlue), 30) << "written to the settings file";
+}
+
+TEST_F (PreferencesTest, PresetsOnMyPhotoIsOnUntilUnchecked)
+{
+    build();
+    auto& box = preferences->getPresetsOnPhotoBox();
+    EXPECT_EQ (box.getName(), "showPresetsOnPhoto");
+    EXPECT_TRUE (box.isChecked());
+    clickBox (box);
+    EXPECT_FALSE (settings->getBoolValue (keys::showPresetsOnPhoto, true));
+    EXPECT_EQ (prefsHost.presetLooks, juce::Array<bool> ({ false }));
+}
+
+TEST_F (PreferencesTest, TheBackgroundColourCaptionShowsWhole)
+{
+    build();
+    auto& chip = preferences->getBackgroundChip();
+    auto& caption = chip.getCaptionLabel();
+    // The part of the caption inside its chip, and that no box lies over it.
+    const auto visible = caption.getBounds().getIntersection (chip.getLocalBounds());
+    const float textWidth = caption.getFont().getStringWidthFloat (caption.getText());
+    EXPECT_GE ((float) visible.getWidth(), textWidth);
+    // The caption is right-aligned: its text starts textWidth before the visible right edge.
+    for (auto* box : { &preferences->getUseImageLocationBox(), &preferences->getUseSaveLocationBox() })
+        EXPECT_LE ((float) box->getRight(), (float) (chip.getX() + visible.getRight()) - textWidth) << box->getName();
 }
