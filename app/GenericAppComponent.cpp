@@ -161,11 +161,7 @@ void GenericAppComponent::createContent()
     applyControlState();
 }
 
-void GenericAppComponent::setPresetsOnPhotoShown (bool)
-{
-    if (presetBrowser != nullptr)
-        presetBrowser->presetsOnPhotoChanged();
-}
+void GenericAppComponent::setPresetsOnPhotoShown (bool) { if (presetBrowser != nullptr) presetBrowser->presetsOnPhotoChanged(); }
 
 void GenericAppComponent::applyToolTipSetting()
 {
