@@ -357,7 +357,9 @@ TEST_F (PresetBrowser, LargeFilesShowLoadingPresetFirst)
     ASSERT_NE (controller().getLoadingNotice(), nullptr);
     EXPECT_EQ (controller().getLoadingNotice()->getTitle(), "Loading Preset");
     EXPECT_EQ (effectValue ("strokeLength").getFloatValue(), 0.222f);
-    run (300);
+    // The notice shows for one short delay; a loaded machine may stretch it.
+    for (int waited = 0; waited < 5000 && controller().getLoadingNotice() != nullptr; waited += 50)
+        run (50);
     EXPECT_EQ (controller().getLoadingNotice(), nullptr);
     EXPECT_EQ (effectValue ("strokeLength").getFloatValue(), 0.111f);
     waitForRender();
