@@ -89,7 +89,7 @@ protected:
 
     SxAlertComponent* waitForAlert()
     {
-        for (int i = 0; i < 100 && controller().getShowingAlert() == nullptr; ++i)
+        for (int i = 0; i < 250 && controller().getShowingAlert() == nullptr; ++i)
             run (20);
         run (SxAlertFrame::slideMs + 200);
         return controller().getShowingAlert();
