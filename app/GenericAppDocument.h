@@ -35,6 +35,12 @@ class GenericAppDocument : public juce::Component,
                            public SxToolView
 {
 public:
+    GenericAppDocument();
+    ~GenericAppDocument() override;
+
+    /** The view of the process, or null. */
+    static GenericAppDocument* getInstance();
+
     static constexpr int animationTimerId = 100;
     static constexpr int animationTickMs = 30;
     static constexpr double animationMs = 400.0;
@@ -47,12 +53,6 @@ public:
         pixels one unit of Shift + wheel pans. */
     static constexpr float wheelZoomStep = 0.2f;
     static constexpr float wheelPanPixels = 400.0f;
-
-    GenericAppDocument();
-    ~GenericAppDocument() override;
-
-    /** The view of the process, or null. */
-    static GenericAppDocument* getInstance();
 
     /** Shows the picture (null: nothing); drops the start placeholder. */
     void setImage (const SxImageRgbaBytes* image);
