@@ -93,7 +93,7 @@ protected:
         for (int attempt = 0; attempt < 100; ++attempt)
         {
             juce::String found;
-            if (runToEnd ({ "/usr/bin/xdotool", "search", "--name", "Quillet Installer" }, &found) && found.trim().isNotEmpty())
+            if (runToEnd ({ "/usr/bin/xdotool", "search", "--onlyvisible", "--name", "Quillet Installer" }, &found) && found.trim().isNotEmpty())
                 return juce::StringArray::fromLines (found.trim())[0];
             std::this_thread::sleep_for (100ms);
         }
